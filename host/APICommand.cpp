@@ -1,0 +1,38 @@
+#include "host/APICommand.h"
+
+namespace ZEVAPI {
+
+APICommand* APICommand::getInstance()
+{
+    static APICommand instance;
+    return &instance;
+}
+
+UtilityAPIInterface* APICommand::GetUtilityAPI()
+{
+    return utilityAPI;
+}
+
+ExportAPIInterface* APICommand::GetExportAPI()
+{
+    return exportAPI;
+}
+
+void APICommand::SetUtilityAPI(UtilityAPIInterface* utility)
+{
+    utilityAPI = utility;
+}
+
+void APICommand::SetExportAPI(ExportAPIInterface* exporter)
+{
+    exportAPI = exporter;
+}
+
+} // namespace ZEVAPI
+
+namespace Tobrin {
+
+ImportExportOption::ImportExportOption() = default;
+ImportExportOption::~ImportExportOption() = default;
+
+} // namespace Tobrin

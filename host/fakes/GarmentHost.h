@@ -1,0 +1,80 @@
+#pragma once
+
+#include "host/APICommand.h"
+#include "host/fakes/HostCallLog.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace ZEVHost {
+
+// A small in-memory garment that plays the host's utility and export services:
+// named colorways, an active colorway and an open file. It writes real files (the
+// open file, GLB 2.0 binaries, PNG turntable images) and records every call.
+//
+// Host files (the garment and asset kinds of the host, see isHostFileKind) carry
+// embedded pictures: a readable, non-empty host file yields PNG bytes for its
+// thumbnail and preview; a missing or empty one yields null.
+class GarmentHost : public ZEVAPI::UtilityAPIInterface, public ZEVAPI::ExportAPIInterface
+{
+public:
+    GarmentHost();
+    ~GarmentHost() override;
+
+    // Makes this object the host's utility and export services (and removes it again).
+    void install();
+    void uninstall();
+
+    void setColorways(const QStringList& names) { colorwayNames = names; }
+    QStringList colorways() const { return colorwayNames; }
+    void setOpenFilePath(const QString& path) { openFile = path; }
+    QString openFilePath() const { return openFile; }
+    void setActiveColorway(int index) { activeColorway = index; }
+    int activeColorwayIndex() const { return activeColorway; }
+    // The colorway count the host reports; by default the number of names.
+    void setColorwayTotalOverride(int total) { totalOverride = total; }
+    // Makes every embedded-picture read fail, as for a damaged host file.
+    void setEmbeddedReadsFail(bool fail) { embeddedReadsFail = fail; }
+
+    HostCallLog& log() { return callLog; }
+
+    static bool isHostFileKind(const QString& path);
+    static bool isImageFileKind(const QString& path);
+    static QColor colorOf(const QString& colorwayName);
+    static QByteArray pngOf(const QColor& color, int size);
+    static QByteArray glbOf(const QColor& color);
+
+    // UtilityAPIInterface
+    std::string GetOpenFilePath() override;
+    std::wstring GetOpenFilePathW() override;
+    int GetActiveColorwayIndex() override;
+    void SetActiveColorwayIndex(int index) override;
+    unsigned char* ReadEmbeddedPreview(const std::string& path, int kind, unsigned int& size) override;
+    unsigned char* ReadEmbeddedThumbnail(const std::string& path, unsigned int& size) override;
+    bool IsDirectImageFile(const std::string& path) override;
+    bool HasEmbeddedPictures(const std::string& path) override;
+
+    // ExportAPIInterface
+    std::string WriteOpenFile(const std::wstring& path, int flags) override;
+    std::vector<std::string> WriteTurntableImage(const std::wstring& path, int colorwayIndex) override;
+    int GetColorwayTotal() override;
+    std::vector<std::string> GetColorwayNames() override;
+    std::vector<std::wstring> GetColorwayNamesW() override;
+    std::vector<std::string> WriteGLB(const std::wstring& path, const Tobrin::ImportExportOption& option) override;
+
+private:
+    unsigned char* embeddedPicture(const QString& path, int pixels, unsigned int& size);
+    QString colorwayName(int index) const;
+
+    QStringList colorwayNames;
+    QString openFile;
+    int activeColorway = 0;
+    int totalOverride = -1;
+    bool embeddedReadsFail = false;
+    HostCallLog callLog;
+};
+
+} // namespace ZEVHost

@@ -1,0 +1,10 @@
+#include "plugin/LibraryWindowImplPlugin.h"
+
+namespace ZEVAPI {
+
+bool LibraryWindowImplPlugin::Signin()
+{
+    return false;
+}
+
+} // namespace ZEVAPI

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "plugin/PluginExport.h"
+
+namespace ZEVAPISample {
+class PLMSettingsSample;
+}
+
+namespace ZEVAPI {
+class LibraryWindowImplPlugin;
+class QtRender;
+
+// The object that served the first IsPluginEnabled call; DoFunction reaches it here.
+extern LibraryWindowImplPlugin* tempPoint;
+// The one sync window, created at first start and never deleted by the plug-in.
+extern QtRender* myWindowRender;
+// The PLM settings page handed to the host last, or null.
+extern ZEVAPISample::PLMSettingsSample* currentSettingsWidget;
+} // namespace ZEVAPI
+
+// True until the first IsPluginEnabled call.
+extern "C" ZEV_PLUGIN_EXPORT bool isFirstStart;

@@ -1,0 +1,32 @@
+#include "plugin/RuntimeSettings.h"
+
+#include <QSslCertificate>
+
+namespace ZEVAPI::RuntimeSettings {
+
+QString syncServiceHost()
+{
+    const QString host = qEnvironmentVariable("ZEV_SYNC_HOST").trimmed();
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+int transferTimeoutMs()
+{
+    bool ok = false;
+    const int timeout = qEnvironmentVariableIntValue("ZEV_TRANSFER_TIMEOUT_MS", &ok);
+    return ok && timeout > 0 ? timeout : 120000;
+}
+
+QSslConfiguration tlsConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    const QString caFile = qEnvironmentVariable("ZEV_CA_FILE");
+    if (!caFile.isEmpty())
+        authorities += QSslCertificate::fromPath(caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    configuration.setCaCertificates(authorities);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return configuration;
+}
+
+} // namespace ZEVAPI::RuntimeSettings

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "sample/LibraryAPIItem.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace ZEVAPISample {
+
+// The process-wide in-memory store of library items. It owns every item in its list;
+// everything it hands out is a copy. GUI thread only.
+class APIStorage
+{
+public:
+    static APIStorage* getInstance();
+    static void destroy();
+
+    // Deletes every item and empties the list.
+    void clear();
+    // Empties the list without deleting the items it referred to.
+    void initialize();
+
+    // The start-up generation: clear(), the fabric-list scan, then the file sizes.
+    void GenerateAPIItemListForSample();
+    void setFileSizeForAllItems();
+    unsigned int getFileSize(const QString& path);
+
+    // Copies of the items whose name contains keyword (case-blind) and whose metadata
+    // passes every filter entry, in storage order.
+    std::vector<LibraryAPIItem> GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter);
+
+    // Lookups by item ID, case-blind, first match; the output is written only when found.
+    bool GetItemWithID(const QString& id, LibraryAPIItem& item);
+    bool GetFilePathWithID(const QString& id, QString& path);
+    bool GetIconThumbnailPathWithID(const QString& id, QString& path);
+    bool GetPreviewThumbnailPathWithID(const QString& id, QString& path);
+
+    // A new default item with a random date-time; the caller owns it.
+    LibraryAPIItem* newLibraryAPIItemWithRandomizedDate();
+
+    // Appends a heap item; the storage takes ownership. The catalogue operations and
+    // the fabric-list scan add their items through it, and so can a host or a test.
+    void append(LibraryAPIItem* item);
+
+    // The fabric-list scan and the per-kind sample catalogue; each appends.
+    void generateAPIItemListForTandro();
+    void generateAPIItemListForPatterns();
+    void generateAPIItemListForTrims();
+    void generateAPIItemListForFabrics();
+    void generateAPIItemListForProjectFiles();
+    void generateAPIItemListForAvatars();
+    void generateAPIItemListForGarments();
+    void generateAPIItemListForTopstitches();
+    void generateAPIItemListForButtonHeads();
+    void generateAPIItemListForButtonHoles();
+    void generateAPIItemListForZipperPulers();
+    void generateAPIItemListForZipperSliders();
+    void generateAPIItemListForZipperTopStoppers();
+    void generateAPIItemListForZipperBottomStoppers();
+    void generateAPIItemListForMyModel();
+
+private:
+    APIStorage() = default;
+    ~APIStorage();
+    APIStorage(const APIStorage&) = delete;
+    APIStorage& operator=(const APIStorage&) = delete;
+
+    void deleteAllItems();
+
+    static APIStorage* _instance;
+    std::vector<LibraryAPIItem*> itemList;
+};
+
+} // namespace ZEVAPISample

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sample/LibraryAPIItem.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <cstdio>
+#include <vector>
+
+// Opens the file at *path (converted to the local 8-bit encoding) with fopen and the
+// given mode. The caller closes the stream. Null when the open fails.
+FILE* FileOpen(const QString* path, const char* mode);
+
+// Reads a whole regular file into a new malloc'd buffer that the caller releases with
+// free(). Null (and size untouched) when there is nothing to read; size is written
+// only together with a returned buffer.
+unsigned char* FileLoadViaString(QString path, unsigned int& size);
+
+// Path helpers; "/" is the only separator and the file system is never touched.
+QString GetParentFolderPath(const QString& path);
+QString GetOnlyFileName(const QString& path);
+QString GetFileExtension(const QString& path);
+
+// True when the file at lhs was last modified before the file at rhs.
+bool dateTimeCompare(QString& lhs, QString& rhs);
+
+// A "%Y-%m-%d.%X" text of today's year and day with a random month and time of day.
+QString GetRandomDateTimer();
+
+// Item-list JSON: the one text format in which lists of items leave the library.
+QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
+void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,
+                  const QString& dateTime, qint64 fileSize, const QString& thumbnailName,
+                  const QMap<QString, QVariant>& metaData);
+// Appends one member whose value is written as a JSON string.
+void PutMapElement(QString& output, const QString& key, const QString& value);
+// Appends one member whose value text is written as it is (numbers, ready-made JSON).
+void PutMapIntElement(QString& output, const QString& key, const QString& value);

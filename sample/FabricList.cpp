@@ -1,0 +1,3 @@
+#include "sample/FabricList.h"
+
+myzfab* materials = nullptr;

@@ -1,0 +1,87 @@
+#include "sync/Qt3.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ZEVAPI {
+
+QtRender::QtRender(QWidget* parent)
+    : QMainWindow(parent, Qt::FramelessWindowHint)
+{
+}
+
+QtRender::~QtRender() = default;
+
+void QtRender::viewWindow()
+{
+    show();
+}
+
+bool QtRender::createGLB(QString)
+{
+    return false;
+}
+
+void QtRender::deleteTurntable()
+{
+}
+
+void QtRender::deleteFolder(QDir&)
+{
+}
+
+void QtRender::sendFileTo(QString, bool, QString)
+{
+}
+
+void QtRender::getRequest(QUrl, QByteArray)
+{
+}
+
+void QtRender::mouseMoveEvent(QMouseEvent*)
+{
+}
+
+void QtRender::mousePressEvent(QMouseEvent*)
+{
+}
+
+void QtRender::mouseReleaseEvent(QMouseEvent*)
+{
+}
+
+void QtRender::paintEvent(QPaintEvent*)
+{
+}
+
+void QtRender::ButtonCloseSlot()
+{
+    close();
+}
+
+void QtRender::ButtonMinimizeSlot()
+{
+    showMinimized();
+}
+
+void QtRender::ButtonRenderSlot()
+{
+}
+
+void QtRender::ButtonUploadSlot()
+{
+}
+
+void QtRender::checkBoxNVSlot()
+{
+}
+
+void QtRender::closeThisWindow()
+{
+    isClosing = true;
+    close();
+}
+
+} // namespace ZEVAPI

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QUrl>
+
+class QCheckBox;
+class QDir;
+class QLineEdit;
+class QMouseEvent;
+class QPaintEvent;
+class QPushButton;
+
+namespace ZEVAPI {
+
+// The sync window: a small frameless window listing the colorways of the garment open
+// in the host, with the outputs to produce and the UPLOAD button. One per process;
+// closing it only hides it. Every widget carries its member's name as object name
+// (the colorway boxes "colorwayBox0" to "colorwayBox7").
+class QtRender : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit QtRender(QWidget* parent = nullptr);
+    ~QtRender() override;
+
+    // Refreshes the colorway rows from the host, lays the window out and shows it.
+    void viewWindow();
+
+    // Has the host write the selected outputs into the turntable folder.
+    bool createGLB(QString path);
+    void deleteTurntable();
+    void deleteFolder(QDir& dir);
+
+    // Tells the sync service which file to take.
+    void sendFileTo(QString path, bool createNewVersion, QString versionName);
+    void getRequest(QUrl url, QByteArray body);
+
+public slots:
+    void mouseMoveEvent(QMouseEvent* mevent) override;
+    void mousePressEvent(QMouseEvent* mevent) override;
+    void mouseReleaseEvent(QMouseEvent* mevent) override;
+    void paintEvent(QPaintEvent* pevent) override;
+    void ButtonCloseSlot();
+    void ButtonMinimizeSlot();
+    void ButtonRenderSlot();
+    void ButtonUploadSlot();
+    void checkBoxNVSlot();
+    void closeThisWindow();
+
+public:
+    bool isClosing = false;
+    unsigned int colorwayCount = 1;
+    QPoint windowPos{200, 200};
+    QPoint pressPos{0, 0};
+    bool isDragging = false;
+    QImage logoImage;
+    QImage minimizeImage;
+    QImage closeImage;
+    unsigned int maxColorwayRows = 8;
+    QCheckBox* colorwayBoxes[8] = {};
+    QCheckBox* exportGlbBox = nullptr;
+    QCheckBox* renderTurntableBox = nullptr;
+    QCheckBox* newVersionBox = nullptr;
+    QLineEdit* versionNameEdit = nullptr;
+    QPushButton* uploadButton = nullptr;
+    int windowWidth = 240;
+    int windowHeight = 405;
+};
+
+} // namespace ZEVAPI

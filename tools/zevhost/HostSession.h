@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/fakes/GarmentHost.h"
+#include "tools/zevhost/PluginLibrary.h"
+
+#include <QCommandLineParser>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTextStream>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace ZEVAPI {
+class LibraryWindowInterface;
+}
+
+namespace ZEVHost {
+
+// The stand-in host application for one zevhost run: the garment it has open, its main
+// window with the "menu_File" and "menu_Setting / menuPlug_In" menus, and the plug-in
+// loaded into it. Commands start it, drive the plug-in and print what it answered.
+class HostSession
+{
+public:
+    HostSession();
+    ~HostSession();
+
+    // The options every command understands (plug-in path, garment, fabric list).
+    static void addCommonOptions(QCommandLineParser& parser);
+    // Reads the common options; false with a message on the error stream when one is bad.
+    bool configure(const QCommandLineParser& parser);
+
+    // Loads the plug-in, fills the fabric list, creates the plug-in object, opens the
+    // main window, asks the first enable query and places the menu action. False with
+    // a one-line reason on the error stream when the plug-in cannot be used.
+    bool start();
+
+    ZEVAPI::LibraryWindowInterface* plugin() const;
+    PluginLibrary* library() const { return pluginLibrary.get(); }
+    GarmentHost& garment() { return host; }
+    QMainWindow* mainWindow() const { return window; }
+    // The placed "Tandro SYNC" action, or null when its menu was not found.
+    QAction* syncAction() const { return action; }
+
+    QTextStream& out() { return standardOutput; }
+    QTextStream& err() { return standardError; }
+
+    // Reports an error on the error stream and returns the failing exit status.
+    int fail(const QString& message);
+
+private:
+    bool fillFabricList();
+    void buildMainWindow();
+    void placeSyncAction();
+
+    QString pluginPath;
+    QStringList fabrics;
+    GarmentHost host;
+    std::unique_ptr<PluginLibrary> pluginLibrary;
+    myzfab* fabricList = nullptr;
+    QPointer<QMainWindow> window;
+    QAction* action = nullptr;
+    QTextStream standardOutput;
+    QTextStream standardError;
+};
+
+} // namespace ZEVHost
