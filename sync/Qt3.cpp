@@ -19,27 +19,6 @@ void QtRender::viewWindow()
     show();
 }
 
-bool QtRender::createGLB(QString)
-{
-    return false;
-}
-
-void QtRender::deleteTurntable()
-{
-}
-
-void QtRender::deleteFolder(QDir&)
-{
-}
-
-void QtRender::sendFileTo(QString, bool, QString)
-{
-}
-
-void QtRender::getRequest(QUrl, QByteArray)
-{
-}
-
 void QtRender::mouseMoveEvent(QMouseEvent*)
 {
 }
@@ -64,18 +43,6 @@ void QtRender::ButtonCloseSlot()
 void QtRender::ButtonMinimizeSlot()
 {
     showMinimized();
-}
-
-void QtRender::ButtonRenderSlot()
-{
-}
-
-void QtRender::ButtonUploadSlot()
-{
-}
-
-void QtRender::checkBoxNVSlot()
-{
 }
 
 void QtRender::closeThisWindow()
