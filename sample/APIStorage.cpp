@@ -1,5 +1,12 @@
 #include "sample/APIStorage.h"
 
+#include "sample/APIUtility.h"
+#include "sample/SampleConstants.h"
+
+#include <QLatin1String>
+
+#include <cstdio>
+
 namespace ZEVAPISample {
 
 APIStorage* APIStorage::_instance = nullptr;
@@ -36,14 +43,123 @@ void APIStorage::clear()
     deleteAllItems();
 }
 
+void APIStorage::initialize()
+{
+    itemList.clear();
+}
+
 void APIStorage::append(LibraryAPIItem* item)
 {
-    itemList.push_back(item);
+    if (item)
+        itemList.push_back(item);
+}
+
+LibraryAPIItem* APIStorage::newLibraryAPIItemWithRandomizedDate()
+{
+    auto* item = new LibraryAPIItem;
+    item->dateTime = GetRandomDateTimer();
+    return item;
 }
 
 void APIStorage::GenerateAPIItemListForSample()
 {
     clear();
+    generateAPIItemListForTandro();
+    setFileSizeForAllItems();
+}
+
+unsigned int APIStorage::getFileSize(const QString& path)
+{
+    // Only a regular file has a size here; a directory or FIFO at the path measures 0
+    // instead of blocking the open or reporting a meaningless seek position.
+    FILE* stream = OpenRegularFileForReading(path);
+    if (!stream)
+        return 0;
+    off_t length = -1;
+    if (fseeko(stream, 0, SEEK_END) == 0)
+        length = ftello(stream);
+    std::fclose(stream);
+    // Sizes are 32 bits wide: a file of 4 GiB or more is recorded modulo 2^32.
+    return length < 0 ? 0 : static_cast<unsigned int>(length);
+}
+
+void APIStorage::setFileSizeForAllItems()
+{
+    for (LibraryAPIItem* item : itemList) {
+        QString path;
+        GetFilePathWithID(item->itemID, path);
+        item->fileSize = getFileSize(path);
+    }
+}
+
+static bool passesFilter(const LibraryAPIItem& item, const QMap<QString, QVariant>& filter)
+{
+    for (auto entry = filter.constBegin(); entry != filter.constEnd(); ++entry) {
+        const QString wanted = entry.value().toString();
+        if (wanted.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString value = item.metaData.value(entry.key()).toString();
+        if (!value.contains(wanted, Qt::CaseSensitive))
+            return false;
+    }
+    return true;
+}
+
+std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
+{
+    std::vector<LibraryAPIItem> result;
+    for (const LibraryAPIItem* item : itemList) {
+        if (item->itemName.contains(keyword, Qt::CaseInsensitive) && passesFilter(*item, filter))
+            result.push_back(*item);
+    }
+    return result;
+}
+
+bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)
+{
+    for (const LibraryAPIItem* stored : itemList) {
+        if (stored->itemID.compare(id, Qt::CaseInsensitive) == 0) {
+            item = *stored;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every sample file lives directly in the storage folder; only the stored path's last
+// component names it.
+static QString pathInStorage(const QString& storedPath)
+{
+    return SAMPLE_STORAGE_DIRECTORY + GetOnlyFileName(storedPath);
+}
+
+bool APIStorage::GetFilePathWithID(const QString& id, QString& path)
+{
+    LibraryAPIItem item;
+    if (!GetItemWithID(id, item))
+        return false;
+    path = pathInStorage(item.sampleItem.filePath);
+    return true;
+}
+
+bool APIStorage::GetIconThumbnailPathWithID(const QString& id, QString& path)
+{
+    LibraryAPIItem item;
+    if (!GetItemWithID(id, item))
+        return false;
+    const LibraryAPISampleItem& paths = item.sampleItem;
+    path = pathInStorage(paths.iconThumbnailPath.isEmpty() ? paths.filePath : paths.iconThumbnailPath);
+    return true;
+}
+
+bool APIStorage::GetPreviewThumbnailPathWithID(const QString& id, QString& path)
+{
+    LibraryAPIItem item;
+    if (!GetItemWithID(id, item))
+        return false;
+    const LibraryAPISampleItem& paths = item.sampleItem;
+    path = pathInStorage(paths.previewThumbnailPath.isEmpty() ? paths.filePath : paths.previewThumbnailPath);
+    return true;
 }
 
 } // namespace ZEVAPISample

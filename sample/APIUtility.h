@@ -13,6 +13,10 @@
 // given mode. The caller closes the stream. Null when the open fails.
 FILE* FileOpen(const QString* path, const char* mode);
 
+// Opens path for reading only when it names a regular file (following links). The open
+// never blocks, so a FIFO, socket or device in its place gives null at once.
+FILE* OpenRegularFileForReading(const QString& path);
+
 // Reads a whole regular file into a new malloc'd buffer that the caller releases with
 // free(). Null (and size untouched) when there is nothing to read; size is written
 // only together with a returned buffer.
