@@ -1,0 +1,234 @@
+#include "tests/support/TestSyncService.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int startTimeoutMs = 20000;
+constexpr int stopTimeoutMs = 5000;
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("ZEV_TEST_SOURCE_DIR");
+}
+
+QString serviceScript()
+{
+    const QString script = qEnvironmentVariable("ZEV_SYNC_SERVICE");
+    return script.isEmpty() ? sourceDir() + QStringLiteral("/tools/sync_service/sync_service.py") : script;
+}
+
+QString certificateBaseName(TestSyncService::Certificate certificate)
+{
+    switch (certificate) {
+    case TestSyncService::Certificate::WrongHostName:
+        return QStringLiteral("wronghost");
+    case TestSyncService::Certificate::UntrustedAuthority:
+        return QStringLiteral("untrusted");
+    case TestSyncService::Certificate::TrustedLocalhost:
+        break;
+    }
+    return QStringLiteral("localhost");
+}
+
+} // namespace
+
+QByteArray TestSyncService::Request::header(const QByteArray& name) const
+{
+    for (const auto& entry : headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.second;
+    }
+    return QByteArray();
+}
+
+QList<QByteArray> TestSyncService::Request::headerNames() const
+{
+    QList<QByteArray> names;
+    for (const auto& entry : headers)
+        names << entry.first;
+    return names;
+}
+
+TestSyncService::TestSyncService()
+    : recordFile(recordFolder.filePath(QStringLiteral("requests.jsonl")))
+{
+}
+
+TestSyncService::~TestSyncService()
+{
+    stop();
+}
+
+QString TestSyncService::certificateFolder(QString& error)
+{
+    // Made once per process; the folder goes when the process ends.
+    static QTemporaryDir folder;
+    static QString failure;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QString maker = sourceDir() + QStringLiteral("/tools/sync_service/make_test_certs.sh");
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("sh"), {maker, folder.path()});
+        if (!folder.isValid())
+            failure = QStringLiteral("cannot make a temporary folder for the test certificates");
+        else if (!process.waitForFinished(startTimeoutMs) || process.exitStatus() != QProcess::NormalExit
+                 || process.exitCode() != 0)
+            failure = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()));
+    }
+    error = failure;
+    return failure.isEmpty() ? folder.path() : QString();
+}
+
+QString TestSyncService::caFile()
+{
+    QString error;
+    const QString folder = certificateFolder(error);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/ca.pem");
+}
+
+bool TestSyncService::start()
+{
+    return start(Options());
+}
+
+bool TestSyncService::start(const Options& options)
+{
+    stop();
+    error.clear();
+    listeningPort = 0;
+
+    const QString certificates = certificateFolder(error);
+    if (certificates.isEmpty())
+        return false;
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        error = QStringLiteral("python3 is not on PATH");
+        return false;
+    }
+    if (!recordFolder.isValid()) {
+        error = QStringLiteral("cannot make a temporary folder for the request record");
+        return false;
+    }
+    QFile::remove(recordFile);
+
+    const QString name = certificateBaseName(options.certificate);
+    QStringList arguments{serviceScript(),
+                          QStringLiteral("--port"), QString::number(options.port),
+                          QStringLiteral("--cert"), certificates + QLatin1Char('/') + name + QStringLiteral(".pem"),
+                          QStringLiteral("--key"), certificates + QLatin1Char('/') + name + QStringLiteral(".key"),
+                          QStringLiteral("--record"), recordFile,
+                          QStringLiteral("--signin-path"), options.signinPath,
+                          QStringLiteral("--max-seconds"), QStringLiteral("300")};
+    switch (options.mode) {
+    case Mode::Status:
+        arguments << QStringLiteral("--status") << QString::number(options.status);
+        break;
+    case Mode::Drop:
+        arguments << QStringLiteral("--drop");
+        break;
+    case Mode::Stall:
+        arguments << QStringLiteral("--stall");
+        break;
+    case Mode::Normal:
+        break;
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));
+    if (!options.acceptUser.isEmpty())
+        environment.insert(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"),
+                           options.acceptUser + QLatin1Char(':') + options.acceptPassword);
+
+    process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start(python, arguments);
+    if (!process->waitForStarted(startTimeoutMs)) {
+        error = QStringLiteral("cannot start %1: %2").arg(python, process->errorString());
+        process.reset();
+        return false;
+    }
+
+    const QDeadlineTimer deadline(startTimeoutMs);
+    while (!process->canReadLine()) {
+        if (process->state() == QProcess::NotRunning || deadline.hasExpired()
+            || !process->waitForReadyRead(int(deadline.remainingTime()))) {
+            if (process->canReadLine())
+                break;
+            process->kill();
+            process->waitForFinished(stopTimeoutMs);
+            error = QStringLiteral("the sync service did not start: %1")
+                        .arg(QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
+            process.reset();
+            return false;
+        }
+    }
+    const QByteArray line = process->readLine().trimmed();
+    bool ok = false;
+    const uint port = line.startsWith("PORT ") ? line.mid(5).toUInt(&ok) : 0;
+    if (!ok || port == 0 || port > 65535) {
+        error = QStringLiteral("unexpected first line from the sync service: %1").arg(QString::fromUtf8(line));
+        stop();
+        return false;
+    }
+    listeningPort = quint16(port);
+    return true;
+}
+
+void TestSyncService::stop()
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(stopTimeoutMs)) {
+            process->kill();
+            process->waitForFinished(stopTimeoutMs);
+        }
+    }
+    process.reset();
+}
+
+bool TestSyncService::isRunning() const
+{
+    return process && process->state() == QProcess::Running;
+}
+
+QList<TestSyncService::Request> TestSyncService::requests() const
+{
+    QList<Request> result;
+    QFile file(recordFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        Request request;
+        request.method = entry.value(QLatin1String("method")).toString();
+        request.target = entry.value(QLatin1String("target")).toString();
+        request.path = entry.value(QLatin1String("path")).toString();
+        request.hasQuery = entry.value(QLatin1String("query")).isString();
+        request.query = entry.value(QLatin1String("query")).toString();
+        request.body = entry.value(QLatin1String("body")).toString();
+        request.credentialsMatched = entry.value(QLatin1String("credentialsMatched")).toBool();
+        const QJsonArray headers = entry.value(QLatin1String("headers")).toArray();
+        for (const QJsonValue& header : headers) {
+            const QJsonArray pair = header.toArray();
+            request.headers.append({pair.at(0).toString().toUtf8(), pair.at(1).toString().toUtf8()});
+        }
+        result.append(request);
+    }
+    return result;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The test sync service (tools/sync_service/sync_service.py) run as a child process for
+// one test: HTTPS on 127.0.0.1, recording every request it receives.
+//
+//     TestSyncService service;
+//     TestSyncService::Options options;
+//     options.port = 55862;                      // the product's port (take RESOURCE_LOCK sync_port)
+//     QVERIFY2(service.start(options), qPrintable(service.errorString()));
+//     qputenv("ZEV_CA_FILE", TestSyncService::caFile().toLocal8Bit());
+//     ... run the code under test ...
+//     QCOMPARE(service.requests().size(), 1);
+//
+// The certificates are made once per process in a temporary folder (with
+// tools/sync_service/make_test_certs.sh, found through ZEV_TEST_SOURCE_DIR); the script
+// is ZEV_SYNC_SERVICE, run with the python3 found on PATH. The destructor stops the
+// service; the service also ends by itself after a few minutes should a test crash.
+class TestSyncService
+{
+public:
+    enum class Mode {
+        Normal, // 200 for POST /api/sync/sync-zev, 404 elsewhere, the sign-in check at signinPath
+        Status, // every request answered with Options::status
+        Drop,   // each request read and recorded, then the connection closed without an answer
+        Stall,  // each request read and recorded, and never answered
+    };
+
+    enum class Certificate {
+        TrustedLocalhost,   // localhost and 127.0.0.1, signed by caFile()
+        WrongHostName,      // "wrong.example", signed by caFile()
+        UntrustedAuthority, // localhost and 127.0.0.1, signed by a CA nobody trusts
+    };
+
+    struct Options
+    {
+        quint16 port = 0; // 0: any free port
+        Mode mode = Mode::Normal;
+        int status = 500; // with Mode::Status
+        Certificate certificate = Certificate::TrustedLocalhost;
+        // When acceptUser is not empty, a request to signinPath with HTTP Basic credentials
+        // equal to these gets 200 and any other 401 (in Mode::Normal). The credentials reach
+        // the service through its environment, never its command line.
+        QString acceptUser;
+        QString acceptPassword;
+        QString signinPath = QStringLiteral("/endpoint_uri");
+    };
+
+    // One request as the service received it. target and query are exactly as on the
+    // wire (query is the text after the first "?", hasQuery false when there was none).
+    // An Authorization header is recorded as "<scheme> <redacted>".
+    struct Request
+    {
+        QString method;
+        QString target;
+        QString path;
+        QString query;
+        bool hasQuery = false;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QString body;
+        // Only for requests to the sign-in path while credentials are accepted.
+        bool credentialsMatched = false;
+
+        // The value of the first header of that name (case-insensitive), empty if none.
+        QByteArray header(const QByteArray& name) const;
+        // The header names in the order they came.
+        QList<QByteArray> headerNames() const;
+    };
+
+    TestSyncService();
+    ~TestSyncService();
+    TestSyncService(const TestSyncService&) = delete;
+    TestSyncService& operator=(const TestSyncService&) = delete;
+
+    // Starts the service and waits until it listens. False with errorString() set when the
+    // certificates cannot be made, the service cannot start, or the port is taken.
+    bool start(const Options& options);
+    bool start();
+    // Stops the service (SIGTERM, then kill). Requests recorded so far stay readable.
+    void stop();
+    bool isRunning() const;
+
+    quint16 port() const { return listeningPort; }
+    QString errorString() const { return error; }
+
+    // Every request received so far, in order.
+    QList<Request> requests() const;
+
+    // The PEM file of the test CA that signs the trusted certificates (to set as ZEV_CA_FILE).
+    // Empty when the certificates could not be made.
+    static QString caFile();
+
+private:
+    static QString certificateFolder(QString& error);
+
+    std::unique_ptr<QProcess> process;
+    QTemporaryDir recordFolder;
+    QString recordFile;
+    quint16 listeningPort = 0;
+    QString error;
+};

@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""A test sync service: HTTPS on 127.0.0.1 only, for tests and the demo.
+
+It answers POST /api/sync/sync-zev with 200 and a small JSON body, and records every
+request it receives as one JSON line in the --record file, flushed before it answers:
+
+    {"method": "POST", "target": "/api/sync/sync-zev?f=%2Fa", "path": "/api/sync/sync-zev",
+     "query": "f=%2Fa", "headers": [["Host", "localhost:55862"], ...], "body": "..."}
+
+"target" and "query" are exactly as they came on the wire ("query" is null when the
+target has no "?"). The body is decoded as UTF-8 (undecodable bytes become U+FFFD).
+
+With --accept-credentials USER:PASSWORD (or the environment variable
+ZEV_SYNC_ACCEPT_CREDENTIALS, which keeps them out of the process list), a request to
+--signin-path carrying HTTP Basic credentials equal to those gets 200, any other 401.
+Credentials are never recorded: an Authorization header is recorded as "<scheme>
+<redacted>", and sign-in requests carry "credentialsMatched": true or false.
+
+Modes: --status N answers every request with status N; --drop reads and records the
+request, then closes the connection without answering; --stall reads and records it and
+never answers. Once listening it prints "PORT <n>" on a line of its own. It stops on
+SIGTERM or SIGINT, and by itself after --max-seconds.
+"""
+
+import argparse
+import base64
+import binascii
+import hmac
+import http.server
+import json
+import os
+import signal
+import ssl
+import sys
+import threading
+
+SYNC_PATH = "/api/sync/sync-zev"
+HANDSHAKE_TIMEOUT_SECONDS = 10
+IDLE_TIMEOUT_SECONDS = 30
+
+
+class Recorder:
+    """Appends one JSON line per request to a file, flushed at once."""
+
+    def __init__(self, path):
+        self.lock = threading.Lock()
+        self.file = open(path, "a", encoding="utf-8") if path else None
+
+    def record(self, entry):
+        if not self.file:
+            return
+        line = json.dumps(entry, ensure_ascii=False)
+        with self.lock:
+            self.file.write(line + "\n")
+            self.file.flush()
+
+
+def redacted(name, value):
+    if name.lower() not in ("authorization", "proxy-authorization"):
+        return value
+    scheme = value.strip().split(" ", 1)[0]
+    return (scheme + " <redacted>") if scheme else "<redacted>"
+
+
+def basic_credentials(header):
+    """The decoded "user:password" bytes of a Basic Authorization header, or None."""
+    if not header:
+        return None
+    parts = header.strip().split(None, 1)
+    if len(parts) != 2 or parts[0].lower() != "basic":
+        return None
+    try:
+        return base64.b64decode(parts[1].strip(), validate=True)
+    except (binascii.Error, ValueError):
+        return None
+
+
+class SyncServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, port, context, settings, recorder):
+        self.context = context
+        self.settings = settings
+        self.recorder = recorder
+        self.stopping = threading.Event()
+        super().__init__(("127.0.0.1", port), SyncHandler)
+
+    def finish_request(self, request, client_address):
+        # The TLS handshake runs in the connection's own thread, so a client that never
+        # finishes it cannot hold up the others.
+        request.settimeout(HANDSHAKE_TIMEOUT_SECONDS)
+        try:
+            tls = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
+        try:
+            tls.settimeout(IDLE_TIMEOUT_SECONDS)
+            self.RequestHandlerClass(tls, client_address, self)
+        except (ssl.SSLError, OSError):
+            pass
+        finally:
+            try:
+                tls.close()
+            except OSError:
+                pass
+
+    def handle_error(self, request, client_address):
+        # A client that went away is not the service's problem; stay quiet.
+        pass
+
+    def stop(self):
+        if not self.stopping.is_set():
+            self.stopping.set()
+            threading.Thread(target=self.shutdown, daemon=True).start()
+
+
+class SyncHandler(http.server.BaseHTTPRequestHandler):
+    server_version = "ZevTestSyncService/1"
+    sys_version = ""
+
+    def log_message(self, format, *args):
+        pass
+
+    def do_GET(self):
+        self.serve()
+
+    def do_POST(self):
+        self.serve()
+
+    def do_PUT(self):
+        self.serve()
+
+    def do_DELETE(self):
+        self.serve()
+
+    def do_HEAD(self):
+        self.serve()
+
+    def read_body(self):
+        length = self.headers.get("Content-Length")
+        if length is None:
+            return b""
+        try:
+            remaining = int(length)
+        except ValueError:
+            return b""
+        chunks = []
+        while remaining > 0:
+            chunk = self.rfile.read(min(remaining, 65536))
+            if not chunk:
+                break
+            chunks.append(chunk)
+            remaining -= len(chunk)
+        return b"".join(chunks)
+
+    def serve(self):
+        settings = self.server.settings
+        body = self.read_body()
+        target = self.path
+        path, separator, query = target.partition("?")
+        entry = {
+            "method": self.command,
+            "target": target,
+            "path": path,
+            "query": query if separator else None,
+            "headers": [[name, redacted(name, value)] for name, value in self.headers.items()],
+            "body": body.decode("utf-8", errors="replace"),
+        }
+        signin = settings.credentials is not None and path == settings.signin_path
+        matched = False
+        if signin:
+            given = basic_credentials(self.headers.get("Authorization"))
+            matched = given is not None and hmac.compare_digest(given, settings.credentials)
+            entry["credentialsMatched"] = matched
+        self.server.recorder.record(entry)
+
+        if settings.stall:
+            self.server.stopping.wait()
+            self.close_connection = True
+            return
+        if settings.drop:
+            self.close_connection = True
+            return
+
+        if settings.status is not None:
+            status = settings.status
+        elif signin:
+            status = 200 if matched else 401
+        elif path != SYNC_PATH:
+            status = 404
+        elif self.command != "POST":
+            status = 405
+        else:
+            status = 200
+        self.answer(status, signin)
+
+    def answer(self, status, signin):
+        ok = 200 <= status < 300
+        payload = json.dumps({"status": "ok" if ok else "error", "code": status}).encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(payload)))
+        if status == 401 and signin:
+            self.send_header("WWW-Authenticate", 'Basic realm="sync"')
+        self.send_header("Connection", "close")
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(payload)
+        self.close_connection = True
+
+
+class Settings:
+    def __init__(self, arguments):
+        self.status = arguments.status
+        self.drop = arguments.drop
+        self.stall = arguments.stall
+        self.signin_path = arguments.signin_path
+        credentials = arguments.accept_credentials
+        if credentials is None:
+            credentials = os.environ.get("ZEV_SYNC_ACCEPT_CREDENTIALS")
+        self.credentials = credentials.encode("utf-8") if credentials is not None else None
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description="HTTPS test sync service on 127.0.0.1.")
+    parser.add_argument("--port", type=int, default=0, help="port to listen on (0: any free port)")
+    parser.add_argument("--cert", required=True, help="server certificate (PEM)")
+    parser.add_argument("--key", required=True, help="server private key (PEM)")
+    parser.add_argument("--record", help="file to append one JSON line per request to")
+    modes = parser.add_mutually_exclusive_group()
+    modes.add_argument("--status", type=int, help="answer every request with this HTTP status")
+    modes.add_argument("--drop", action="store_true", help="close each connection without answering")
+    modes.add_argument("--stall", action="store_true", help="read each request and never answer")
+    parser.add_argument("--accept-credentials", metavar="USER:PASSWORD",
+                        help="Basic credentials the sign-in path accepts")
+    parser.add_argument("--signin-path", default="/endpoint_uri", help="path of the sign-in check")
+    parser.add_argument("--max-seconds", type=float, default=600, help="stop by itself after this long")
+    arguments = parser.parse_args(argv)
+    if not 0 <= arguments.port <= 65535:
+        parser.error("--port must be between 0 and 65535")
+    if arguments.status is not None and not 100 <= arguments.status <= 599:
+        parser.error("--status must be between 100 and 599")
+    if arguments.accept_credentials is not None and ":" not in arguments.accept_credentials:
+        parser.error("--accept-credentials needs USER:PASSWORD")
+    if arguments.max_seconds <= 0:
+        parser.error("--max-seconds must be positive")
+    return arguments
+
+
+def main(argv):
+    arguments = parse_arguments(argv)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(arguments.cert, arguments.key)
+
+    server = SyncServer(arguments.port, context, Settings(arguments), Recorder(arguments.record))
+    for signal_number in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(signal_number, lambda *_: server.stop())
+    lifetime = threading.Timer(arguments.max_seconds, server.stop)
+    lifetime.daemon = True
+    lifetime.start()
+
+    sys.stdout.write("PORT %d\n" % server.server_address[1])
+    sys.stdout.flush()
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        server.stopping.set()
+        server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
