@@ -1,38 +1,195 @@
+// The sync window's shell: its widgets and layout, painting, dragging by the title bar,
+// and the minimise and close areas of the title bar.
+
 #include "sync/Qt3.h"
 
+#include "host/APICommand.h"
+#include "sample/SampleConstants.h"
+
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
+#include <string>
+#include <vector>
+
 namespace ZEVAPI {
+
+namespace {
+
+const QColor TITLE_AND_ROW_FILL(34, 34, 36);
+const QColor FRAME_COLOR(63, 63, 63);
+const QColor HEADING_COLOR(128, 128, 255);
+
+const char ROW_STYLE[] = "background-color: rgb(34,34,36)";
+const char UPLOAD_STYLE[] = "QPushButton{background-color: rgb(0,112,192); border: 1px solid black; }";
+const char WINDOW_STYLE[] = "background-color: rgb(45,45,46)";
+
+// The title bar ends at this window y; a press at or above it starts a drag.
+const int TITLE_BAR_BOTTOM = 34;
+
+// The areas of the two title-bar icons that react to a release, one pixel inside the
+// points at which the icons are drawn.
+const QPoint MINIMIZE_ICON_POS(190, 9);
+const QPoint CLOSE_ICON_POS(216, 9);
+const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
+const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
+
+} // namespace
 
 QtRender::QtRender(QWidget* parent)
     : QMainWindow(parent, Qt::FramelessWindowHint)
 {
+    for (unsigned int i = 0; i < maxColorwayRows; ++i) {
+        QCheckBox* box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("colorwayBox%1").arg(i));
+        box->setStyleSheet(QLatin1String(ROW_STYLE));
+        box->hide();
+        colorwayBoxes[i] = box;
+    }
+
+    auto makeOptionBox = [this](const char* name, const char* text) {
+        QCheckBox* box = new QCheckBox(QString::fromLatin1(text), this);
+        box->setObjectName(QLatin1String(name));
+        box->setStyleSheet(QLatin1String(ROW_STYLE));
+        return box;
+    };
+    exportGlbBox = makeOptionBox("exportGlbBox", "EXPORT GLB");
+    renderTurntableBox = makeOptionBox("renderTurntableBox", "RENDER TURNTABLE");
+    newVersionBox = makeOptionBox("newVersionBox", "NEW VERSION");
+
+    versionNameEdit = new QLineEdit(this);
+    versionNameEdit->setObjectName(QStringLiteral("versionNameEdit"));
+    versionNameEdit->hide();
+
+    uploadButton = new QPushButton(QStringLiteral("UPLOAD"), this);
+    uploadButton->setObjectName(QStringLiteral("uploadButton"));
+    uploadButton->setStyleSheet(QLatin1String(UPLOAD_STYLE));
+
+    connect(newVersionBox, &QCheckBox::clicked, this, &QtRender::checkBoxNVSlot);
+    connect(uploadButton, &QPushButton::clicked, this, &QtRender::ButtonUploadSlot);
+
+    // A missing or unreadable image stays null and is not drawn.
+    logoImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("logo.png"));
+    minimizeImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("m1.png"));
+    closeImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("c1.png"));
 }
 
 QtRender::~QtRender() = default;
 
 void QtRender::viewWindow()
 {
+    ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI();
+    // A negative count from the host offers no rows rather than wrapping round to many.
+    colorwayCount = exporter ? unsigned(qMax(0, exporter->GetColorwayTotal())) : 0u;
+    const int rows = int(qMin(colorwayCount, maxColorwayRows));
+
+    if (isHidden()) {
+        for (int i = 0; i < rows; ++i)
+            colorwayBoxes[i]->setChecked(false);
+        exportGlbBox->setChecked(false);
+        renderTurntableBox->setChecked(false);
+        newVersionBox->setChecked(false);
+        versionNameEdit->setText(QString());
+        if (!versionNameEdit->isHidden())
+            versionNameEdit->hide();
+    }
+
+    setStyleSheet(QLatin1String(WINDOW_STYLE));
+
+    std::vector<std::wstring> names;
+    if (exporter)
+        names = exporter->GetColorwayNamesW();
+
+    for (QCheckBox* box : colorwayBoxes)
+        box->hide();
+    for (int i = 0; i < rows; ++i) {
+        QCheckBox* box = colorwayBoxes[i];
+        box->setText(size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString());
+        box->setGeometry(20, 85 + 25 * i, 200, 20);
+        box->show();
+    }
+
+    const int below = 25 * rows;
+    exportGlbBox->setGeometry(20, 100 + below, 200, 20);
+    renderTurntableBox->setGeometry(20, 125 + below, 200, 20);
+    newVersionBox->setGeometry(20, 165 + below, 200, 20);
+    versionNameEdit->setGeometry(15, 195 + below, 210, 20);
+    uploadButton->setGeometry((windowWidth - 150) / 2, 235 + below, 150, 25);
+
+    windowHeight = 275 + below;
+    setMinimumWidth(windowWidth);
+    setMinimumHeight(windowHeight);
+    resize(windowWidth, windowHeight);
+    move(windowPos);
     show();
 }
 
-void QtRender::mouseMoveEvent(QMouseEvent*)
+void QtRender::mouseMoveEvent(QMouseEvent* mevent)
 {
+    if (!isDragging)
+        return;
+    windowPos = mevent->globalPos() - pressPos;
+    move(windowPos);
 }
 
-void QtRender::mousePressEvent(QMouseEvent*)
+void QtRender::mousePressEvent(QMouseEvent* mevent)
 {
+    const QPoint position = mevent->pos();
+    if (position.y() <= TITLE_BAR_BOTTOM) {
+        isDragging = true;
+        pressPos = position;
+    }
 }
 
-void QtRender::mouseReleaseEvent(QMouseEvent*)
+void QtRender::mouseReleaseEvent(QMouseEvent* mevent)
 {
+    if (isDragging) {
+        isDragging = false;
+        windowPos = mevent->globalPos() - pressPos;
+        move(windowPos);
+        pressPos = QPoint(0, 0);
+    }
+    const QPoint position = mevent->pos();
+    if (MINIMIZE_AREA.contains(position))
+        showMinimized();
+    else if (CLOSE_AREA.contains(position))
+        close();
 }
 
 void QtRender::paintEvent(QPaintEvent*)
 {
+    if (isClosing)
+        return;
+    const int rows = int(qMin(colorwayCount, maxColorwayRows));
+
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, 240, TITLE_BAR_BOTTOM), TITLE_AND_ROW_FILL);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(0, TITLE_BAR_BOTTOM, 240, TITLE_BAR_BOTTOM);
+
+    painter.setPen(QPen(FRAME_COLOR, 1));
+    painter.drawRect(QRect(15, 57, 210, 25));
+    auto drawRow = [&painter](int top) {
+        painter.drawRect(QRect(15, top, 210, 25));
+        painter.fillRect(QRect(16, top + 1, 208, 23), TITLE_AND_ROW_FILL);
+    };
+    for (int i = 0; i < rows; ++i)
+        drawRow(82 + 25 * i);
+    for (int top : {97, 122, 162})
+        drawRow(top + 25 * rows);
+    painter.drawRect(QRect(0, 0, windowWidth - 1, windowHeight - 1));
+
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawText(QPoint(50, 25), QStringLiteral("PROPERTIES"));
+    painter.setPen(QPen(HEADING_COLOR, 1));
+    painter.drawText(QPoint(30, 75), QStringLiteral("COLORWAYS"));
+
+    painter.drawImage(QPoint(10, 3), logoImage);
+    painter.drawImage(MINIMIZE_ICON_POS, minimizeImage);
+    painter.drawImage(CLOSE_ICON_POS, closeImage);
 }
 
 void QtRender::ButtonCloseSlot()

@@ -3,25 +3,151 @@
 
 #include "sync/Qt3.h"
 
+#include "host/APICommand.h"
+#include "host/ImportExportOption.h"
+#include "plugin/HostText.h"
+
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace ZEVAPI {
 
-bool QtRender::createGLB(QString)
+namespace {
+
+// The folder part of the open file's path (up to and including its last '/' or '\' at
+// index 1 or later) followed by "Turntable/". A path without such a separator gives the
+// relative "Turntable/", under the working directory.
+QString turntableFolder(UtilityAPIInterface& utility)
 {
-    return false;
+    const QString openFilePath = fromHostText(utility.GetOpenFilePath());
+    int folderLength = 0;
+    for (int i = openFilePath.size() - 1; i >= 1; --i) {
+        const QChar c = openFilePath.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
+            folderLength = i + 1;
+            break;
+        }
+    }
+    return openFilePath.left(folderLength) + QStringLiteral("Turntable/");
+}
+
+// A colorway name comes from the garment file and becomes folder and file names inside
+// the turntable folder. "/" inside a name makes nested folders; a name that could reach
+// outside the folder is not used. "\" counts as a separator too, as it does for the
+// open file's path.
+bool isSafeColorwayName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QStringList components = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !components.contains(QStringLiteral(".."));
+}
+
+} // namespace
+
+bool QtRender::createGLB(QString path)
+{
+    ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI();
+    if (!exporter || path.isEmpty())
+        return false;
+    const Tobrin::ImportExportOption option;
+    exporter->WriteGLB(path.toStdWString(), option);
+    return true;
 }
 
 void QtRender::deleteTurntable()
 {
+    UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
+    if (!utility)
+        return;
+    QDir folder(turntableFolder(*utility));
+    // A link in the folder's place is removed too, even when it points nowhere.
+    if (folder.exists() || QFileInfo(folder.absolutePath()).isSymLink())
+        deleteFolder(folder);
 }
 
-void QtRender::deleteFolder(QDir&)
+void QtRender::deleteFolder(QDir& dir)
 {
+    const QString path = dir.absolutePath();
+    // A symbolic link is removed as a link: its target is neither walked nor changed.
+    if (QFileInfo(path).isSymLink()) {
+        QFile::remove(path);
+        return;
+    }
+
+    // Both lists are taken before anything is removed; hidden entries stay.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    QStringList files;
+    QStringList folders;
+    QStringList links;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            links.append(entry.fileName());
+        else if (entry.isDir())
+            folders.append(entry.fileName());
+        else
+            files.append(entry.fileName());
+    }
+
+    for (const QString& link : links)
+        QFile::remove(path + QLatin1Char('/') + link);
+    for (const QString& file : files) {
+        const QString filePath = path + QLatin1Char('/') + file;
+        QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(filePath);
+    }
+    for (const QString& folder : folders) {
+        QDir subFolder(path + QLatin1Char('/') + folder);
+        deleteFolder(subFolder);
+    }
+    QDir().rmdir(path);
 }
 
 void QtRender::ButtonRenderSlot()
 {
+    APICommand* command = APICommand::getInstance();
+    UtilityAPIInterface* utility = command->GetUtilityAPI();
+    if (!utility)
+        return;
+
+    const QString folder = turntableFolder(*utility);
+    QDir().mkpath(folder);
+
+    const bool exportGlb = exportGlbBox->isChecked();
+    const bool renderTurntable = renderTurntableBox->isChecked();
+    const int savedColorway = utility->GetActiveColorwayIndex();
+
+    ExportAPIInterface* exporter = command->GetExportAPI();
+    std::vector<std::string> names;
+    int count = 0;
+    if (exporter) {
+        names = exporter->GetColorwayNames();
+        count = exporter->GetColorwayTotal();
+    }
+
+    for (int j = 0; j < count && j < int(maxColorwayRows) && size_t(j) < names.size(); ++j) {
+        if (!colorwayBoxes[j]->isChecked())
+            continue;
+        const QString name = fromHostText(names[size_t(j)]);
+        if (!isSafeColorwayName(name))
+            continue;
+        const QString colorwayFolder = folder + name + QLatin1Char('/');
+        QDir().mkpath(colorwayFolder);
+        if (exportGlb) {
+            utility->SetActiveColorwayIndex(j);
+            createGLB(colorwayFolder + name + QStringLiteral(".glb"));
+        }
+        if (renderTurntable)
+            exporter->WriteTurntableImage((colorwayFolder + name + QStringLiteral(".png")).toStdWString(), j);
+    }
+
+    utility->SetActiveColorwayIndex(savedColorway);
 }
 
 } // namespace ZEVAPI
