@@ -1,11 +1,20 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
+#include "dialogs/APISearchDialogSample.h"
+
 namespace ZEVAPI {
 
-bool LibraryWindowImplPlugin::GetSearchItemList(const std::string&, unsigned int, unsigned int, ZEV_FINDER_SORT, bool,
-                                                std::string&)
+// The host receives the dialog's whole result: page, page size and order are not used.
+bool LibraryWindowImplPlugin::GetSearchItemList(const std::string& itemID, unsigned int, unsigned int,
+                                                ZEV_FINDER_SORT, bool, std::string& result)
 {
-    return false;
+    ZEVAPISample::APISearchDialogSample dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint,
+                                               ZEVAPISample::SEARCH_MODE_NONE);
+    dialog.SetSearchModeByItemId(itemID);
+    if (dialog.exec() == 0 || dialog.result() != QDialog::Accepted)
+        return false;
+    result = dialog.GetSearchResult();
+    return true;
 }
 
 } // namespace ZEVAPI

@@ -1,10 +1,26 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
+#include "dialogs/APISignIn.h"
+#include "dialogs/APISigninDialogSample.h"
+#include "dialogs/CredentialVerifier.h"
+
+#include <memory>
+
 namespace ZEVAPI {
 
 bool LibraryWindowImplPlugin::Signin()
 {
-    return false;
+    if (ZEVAPISample::APISignIn::getInstance()->GetSignIn())
+        return true;
+
+    // The dialog is gone, with the password it held, before the operation returns.
+    auto dialog = std::make_unique<ZEVAPISample::APISigninDialogSample>(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->exec();
+    const bool signedIn = dialog->result() == QDialog::Accepted
+        && ZEVAPISample::verifyCredentialsWithPLMServer(dialog->GetID(), dialog->GetPasswd());
+    ZEVAPISample::APISignIn::getInstance()->SetSignIn(signedIn);
+    dialog.reset();
+    return ZEVAPISample::APISignIn::getInstance()->GetSignIn();
 }
 
 } // namespace ZEVAPI

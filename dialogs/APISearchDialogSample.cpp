@@ -1,0 +1,274 @@
+#include "dialogs/APISearchDialogSample.h"
+
+#include "plugin/HostText.h"
+#include "sample/APIStorage.h"
+#include "sample/APIUtility.h"
+#include "sample/SampleConstants.h"
+#include "sample/SampleVocabulary.h"
+
+#include <QVariant>
+
+namespace ZEVAPISample {
+
+namespace {
+
+struct SearchModeRow
+{
+    SEARCH_ITEM_MODE mode;
+    const QString* itemID;
+    const char* title;
+    // Null: the search is not restricted to one data type.
+    const QString* dataType;
+};
+
+// Indexed by mode value; row 0 stands for every value outside the table.
+const SearchModeRow searchModes[] = {
+    {SEARCH_MODE_NONE, nullptr, nullptr, nullptr},
+    {SEARCH_MODE_PATTERN, &ITEM_ID_PATTERN, "Pattern Search Criteria", &ITEM_ID_PATTERN},
+    {SEARCH_MODE_TRIM, &ITEM_ID_TRIM, "TRIM Search Criteria", &ITEM_ID_TRIM},
+    {SEARCH_MODE_FABRIC, &ITEM_ID_FABRIC, "Fabric Search Criteria", &ITEM_ID_FABRIC},
+    {SEARCH_MODE_PROJECT, &ITEM_ID_PROJECT, "Project Search Criteria", &ITEM_ID_PROJECT},
+    {SEARCH_MODE_AVATAR, &ITEM_ID_AVATAR, "Avatar Search Criteria", &ITEM_ID_AVATAR},
+    {SEARCH_MODE_GARMENT, &ITEM_ID_GARMENT, "Garment Search Criteria", &ITEM_ID_GARMENT},
+    {SEARCH_MODE_TOPSTITCH, &ITEM_ID_TOPSTITCH, "Topstitch Search Criteria", &ITEM_ID_TOPSTITCH},
+    {SEARCH_MODE_BUTTONHEAD, &ITEM_ID_BUTTONHEAD, "Buttonhead Search Criteria", &ITEM_ID_BUTTONHEAD},
+    {SEARCH_MODE_BUTTONHOLE, &ITEM_ID_BUTTONHOLE, "Buttonhole Search Criteria", &ITEM_ID_BUTTONHOLE},
+    {SEARCH_MODE_ZIPPER_PULLER, &ITEM_ID_ZIPPER_PULLER, "Zipper Puller Search Criteria", &ITEM_ID_ZIPPER_PULLER},
+    {SEARCH_MODE_ZIPPER_SLIDER, &ITEM_ID_ZIPPER_SLIDER, "Zipper Slider Search Criteria", &ITEM_ID_ZIPPER_SLIDER},
+    {SEARCH_MODE_ZIPPER_TOP_STOPPER, &ITEM_ID_ZIPPER_TOP_STOPPER, "Zipper Top Stopper Search Criteria",
+     &ITEM_ID_ZIPPER_TOP_STOPPER},
+    {SEARCH_MODE_ZIPPER_BOTTOM_STOPPER, &ITEM_ID_ZIPPER_BOTTOM_STOPPER, "Zipper Bottom Stopper Search Criteria",
+     &ITEM_ID_ZIPPER_BOTTOM_STOPPER},
+    {SEARCH_MODE_MY_MODEL, &ITEM_ID_MY_MODEL, "My Model", nullptr},
+    {SEARCH_MODE_MY_TEST1, &ITEM_ID_MY_TEST1, "test1", nullptr},
+};
+
+const SearchModeRow& rowOf(SEARCH_ITEM_MODE mode)
+{
+    const auto value = static_cast<std::int32_t>(mode);
+    if (value < 0 || value > SEARCH_MODE_MY_TEST1)
+        return searchModes[SEARCH_MODE_NONE];
+    return searchModes[value];
+}
+
+bool offersProductType(SEARCH_ITEM_MODE mode)
+{
+    return mode == SEARCH_MODE_PATTERN || mode == SEARCH_MODE_PROJECT || mode == SEARCH_MODE_GARMENT;
+}
+
+QString dataTypeFilterValue(SEARCH_ITEM_MODE mode)
+{
+    const QString* dataType = rowOf(mode).dataType;
+    return dataType ? *dataType : QStringLiteral("All");
+}
+
+// Clears the combo box and shows it with its label only when there is something to offer.
+void fillCriterion(QComboBox* comboBox, QLabel* label, const QStringList& entries)
+{
+    comboBox->clear();
+    comboBox->hide();
+    label->hide();
+    if (entries.isEmpty())
+        return;
+    comboBox->addItems(entries);
+    comboBox->show();
+    label->show();
+}
+
+} // namespace
+
+APISearchDialogSample::APISearchDialogSample(QWidget* parent, Qt::WindowFlags flags, SEARCH_ITEM_MODE mode)
+    : QDialog(parent, flags)
+    , searchMode(SEARCH_MODE_NONE)
+{
+    setupUi(this);
+    searchMode = mode;
+    generateUI();
+    connect(okButton, &QPushButton::clicked, this, &APISearchDialogSample::OnAccept);
+    connect(cancelButton, &QPushButton::clicked, this, &APISearchDialogSample::OnReject);
+    connect(cbServiceDivision, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &APISearchDialogSample::OnServiceDivisionComboBox);
+}
+
+void APISearchDialogSample::SetSearchModeByItemId(const std::string& itemID)
+{
+    const QString id = ZEVAPI::fromHostText(itemID);
+    for (const SearchModeRow& row : searchModes) {
+        if (row.itemID && id == *row.itemID) {
+            SetSearchMode(row.mode);
+            return;
+        }
+    }
+    searchMode = SEARCH_MODE_NONE;
+    generateUI();
+}
+
+void APISearchDialogSample::SetSearchMode(SEARCH_ITEM_MODE mode)
+{
+    searchMode = mode;
+    if (const char* title = rowOf(mode).title)
+        lblTitle->setText(QString::fromUtf8(title));
+    generateUI();
+}
+
+std::string APISearchDialogSample::GetSearchResult()
+{
+    return searchResult.toStdString();
+}
+
+std::vector<LibraryAPIItem> APISearchDialogSample::GetSearchItemList()
+{
+    QMap<QString, QVariant> filter;
+    filter.insert(META_DATA_KEY_0_DATA_TYPE, QVariant(dataTypeFilterValue(searchMode)));
+    filter.insert(META_DATA_KEY_1_SERVICE_DIVISION, QVariant(cbServiceDivision->currentText()));
+    filter.insert(META_DATA_KEY_2_BRAND, QVariant(cbBrand->currentText()));
+    filter.insert(META_DATA_KEY_3_PRODUCT_TYPE, QVariant(cbProductType->currentText()));
+    filter.insert(META_DATA_KEY_4_SEASON_CREATED, QVariant(cbSeasonCreated->currentText()));
+    return APIStorage::getInstance()->GetSearchList(lineEdit_ItemName->text(), filter);
+}
+
+void APISearchDialogSample::calculateSampleSearchResult()
+{
+    const std::vector<LibraryAPIItem> items = GetSearchItemList();
+    searchResult = items.empty() ? QString() : generateJSONFromLibraryAPIItemList(items);
+}
+
+void APISearchDialogSample::generateUI()
+{
+    generateHouseOfBrandListUI();
+    generateBrandListUI();
+    generateProductTypeListUI();
+    generateSeasonCreatedListUI();
+    setComboBoxLists();
+}
+
+void APISearchDialogSample::generateHouseOfBrandListUI()
+{
+    serviceDivisionList = QStringList {SD_ALL, SD_ZEV, SD_NQ, SD_VYX, SD_FITTING, SD_OVERSEAS};
+}
+
+void APISearchDialogSample::generateBrandListUI()
+{
+    brandListMap.clear();
+    if (serviceDivisionList.isEmpty())
+        return;
+
+    const QList<QPair<QString, QStringList>> groups = {
+        {SD_ZEV, {BR_ALL, BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS,
+                  BR_ZEV_KIDS_GIRLS, BR_ZEV_SPORTS}},
+        {SD_NQ, {BR_ALL, BR_NQ_GAME, BR_NQ_ANIMATION, BR_NQ_TV_SHOW, BR_NQ_MOVIEW, BR_NQ_CG_STUDIO}},
+        {SD_VYX, {BR_ALL, BR_WARDEX_WEB, BR_WARDEX_MOBILE}},
+        {SD_FITTING, {BR_ALL, BR_ONLINE, BR_Z_MIRROR}},
+        {SD_OVERSEAS, {BR_ALL, BR_OVERSEAS_CASUALS, BR_OVERSEAS_3D}},
+    };
+    QStringList allBrands {BR_ALL};
+    for (const auto& group : groups) {
+        if (!serviceDivisionList.contains(group.first, Qt::CaseSensitive))
+            continue;
+        brandListMap.insert(group.first, group.second);
+        allBrands += group.second.mid(1);
+    }
+    if (serviceDivisionList.contains(SD_ALL, Qt::CaseSensitive))
+        brandListMap.insert(SD_ALL, allBrands);
+}
+
+void APISearchDialogSample::generateProductTypeListUI()
+{
+    productTypeList.clear();
+    if (!offersProductType(searchMode))
+        return;
+    // Every product type but the four fabric finishes, which are never offered.
+    productTypeList = QStringList {PT_ALL,
+                                   PT_BERMUDA,
+                                   PT_BLAZER,
+                                   PT_BLOUSE,
+                                   PT_BOXER,
+                                   PT_BOXER_SHORT,
+                                   PT_CAMISOLES,
+                                   PT_CAPRIS,
+                                   PT_CAPS,
+                                   PT_CARGO,
+                                   PT_CIRCULAR_KNIT_DRESS,
+                                   PT_CIRCULAR_KNIT_TOP,
+                                   PT_DENIMS,
+                                   PT_DRESSES,
+                                   PT_FULL_SLEEVE_SHIRTS,
+                                   PT_FLAT_KNIT_DRESS,
+                                   PT_FLAT_KNIT_TOP,
+                                   PT_HALF_SLEEVE_SHIRTS,
+                                   PT_JACKETS,
+                                   PT_JEANS,
+                                   PT_JODHPURI,
+                                   PT_JOGGERS,
+                                   PT_JUMPSUITS,
+                                   PT_KNIT_BOTTOM,
+                                   PT_KURTA,
+                                   PT_LEGGINS,
+                                   PT_NEHRU_JACKET,
+                                   PT_PANTS,
+                                   PT_PLEATED_TROUSERS,
+                                   PT_PYJAMA,
+                                   PT_SHIRT,
+                                   PT_SHORTS,
+                                   PT_SKIRT,
+                                   PT_SUITS,
+                                   PT_SWEATER,
+                                   PT_SWEAT_SHIRT,
+                                   PT_SUIT_2T,
+                                   PT_3PC_SUIT_2T,
+                                   PT_TANK_TOP,
+                                   PT_TANK,
+                                   PT_TRACK_PANT,
+                                   PT_TROUSERS,
+                                   PT_T_SHIRTS_CREW_NECK,
+                                   PT_T_SHIRTS_POLO,
+                                   PT_T_SHIRTS_V_NECK,
+                                   PT_T_SHIRTS_WITH_POCKET,
+                                   PT_T_SHIRTS_WITH_SHORT,
+                                   PT_T_SHIRTS_WITH_JOGGER,
+                                   PT_TUNICS,
+                                   PT_VM_MY_FIT_SHIRTS,
+                                   PT_WAIST_COAT,
+                                   PT_BODY_SUIT,
+                                   PT_ROMPER};
+}
+
+void APISearchDialogSample::generateSeasonCreatedListUI()
+{
+    seasonCreatedList = QStringList {SEASON_ALL,
+                                     SEASON_INSTITUTIONAL,
+                                     SEASON_PEM_CORE,
+                                     SEASON_REGULAR_SEASON_CORE,
+                                     SEASON_AUTUMN_WINTER_19,
+                                     SEASON_SPRING_SUMMER_20,
+                                     SEASON_AUTUMN_WINTER_20};
+}
+
+void APISearchDialogSample::setComboBoxLists()
+{
+    // Refilling the division box runs the division handler; the brand box is filled
+    // after it, so it always ends up with the group of "All".
+    fillCriterion(cbServiceDivision, lblServiceDivision, serviceDivisionList);
+    fillCriterion(cbBrand, lblBrand, brandListMap.value(SD_ALL));
+    fillCriterion(cbProductType, lblProductType, productTypeList);
+    fillCriterion(cbSeasonCreated, lblSeasonCreated, seasonCreatedList);
+}
+
+void APISearchDialogSample::OnAccept()
+{
+    calculateSampleSearchResult();
+    accept();
+}
+
+void APISearchDialogSample::OnReject()
+{
+    reject();
+}
+
+void APISearchDialogSample::OnServiceDivisionComboBox(int)
+{
+    cbBrand->clear();
+    cbBrand->addItems(brandListMap.value(cbServiceDivision->currentText()));
+}
+
+} // namespace ZEVAPISample

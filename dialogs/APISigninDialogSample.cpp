@@ -1,0 +1,62 @@
+#include "dialogs/APISigninDialogSample.h"
+
+#include "dialogs/SecretText.h"
+
+#include <utility>
+
+namespace ZEVAPISample {
+
+APISigninDialogSample::APISigninDialogSample(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    lineEdit_Passwd->setEchoMode(QLineEdit::Password);
+    connect(okButton, &QPushButton::clicked, this, &APISigninDialogSample::OnAccept);
+    connect(cancelButton, &QPushButton::clicked, this, &APISigninDialogSample::OnReject);
+    userID = QString();
+    userPasswd = QString();
+}
+
+APISigninDialogSample::~APISigninDialogSample()
+{
+    // The field shares its text with userPasswd; once it lets go, the buffer can be wiped.
+    lineEdit_Passwd->clear();
+    wipeSecret(userPasswd);
+}
+
+QString& APISigninDialogSample::GetID()
+{
+    return userID;
+}
+
+QString& APISigninDialogSample::GetPasswd()
+{
+    return userPasswd;
+}
+
+void APISigninDialogSample::SetDefaultID(QString id)
+{
+    userID = std::move(id);
+    lineEdit_ID->setText(userID);
+}
+
+void APISigninDialogSample::SetDefaultPasswd(QString passwd)
+{
+    wipeSecret(userPasswd);
+    userPasswd = std::move(passwd);
+    lineEdit_Passwd->setText(userPasswd);
+}
+
+void APISigninDialogSample::OnAccept()
+{
+    userID = lineEdit_ID->text();
+    userPasswd = lineEdit_Passwd->text();
+    accept();
+}
+
+void APISigninDialogSample::OnReject()
+{
+    reject();
+}
+
+} // namespace ZEVAPISample

@@ -1,0 +1,80 @@
+#include "dialogs/CredentialVerifier.h"
+
+#include "dialogs/SecretText.h"
+#include "plm/PLMSettingDataSample.h"
+#include "plugin/RuntimeSettings.h"
+
+#include <QByteArray>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace ZEVAPISample {
+
+namespace {
+
+// "Basic " and the Base64 of "id:password", built so that every buffer that held the
+// password is wiped on the way.
+QByteArray basicAuthorization(const QString& id, const QString& password)
+{
+    QByteArray passwordBytes = password.toUtf8();
+    QByteArray credentials = id.toUtf8();
+    credentials.reserve(credentials.size() + 1 + passwordBytes.size());
+    credentials.append(':');
+    credentials.append(passwordBytes);
+    wipeSecret(passwordBytes);
+    QByteArray encoded = credentials.toBase64();
+    wipeSecret(credentials);
+    QByteArray header("Basic ");
+    header.reserve(header.size() + encoded.size());
+    header.append(encoded);
+    wipeSecret(encoded);
+    return header;
+}
+
+// Runs one GET with the given authorization and tells whether the server answered 2xx.
+bool serverAccepts(const QUrl& url, const QByteArray& authorization)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setSslConfiguration(ZEVAPI::RuntimeSettings::tlsConfiguration());
+    request.setTransferTimeout(ZEVAPI::RuntimeSettings::transferTimeoutMs());
+    // A redirect must not carry the credentials anywhere else.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Authorization", authorization);
+
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool accepted = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    delete reply;
+    return accepted;
+}
+
+} // namespace
+
+bool verifyCredentialsWithPLMServer(const QString& id, const QString& password)
+{
+    PLMSettingDataSample* settings = PLMSettingDataSample::getInstance();
+    if (settings->GetPLMProtocol() != PLM_PROTOCOL_HTTPS)
+        return false;
+    const QUrl url(QStringLiteral("https://") + settings->GetPLMRestAPIEndPoint(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    // Basic credentials cannot carry a ":" in the ID: the server would split them elsewhere.
+    if (id.contains(QLatin1Char(':')))
+        return false;
+
+    QByteArray authorization = basicAuthorization(id, password);
+    const bool accepted = serverAccepts(url, authorization);
+    wipeSecret(authorization);
+    return accepted;
+}
+
+} // namespace ZEVAPISample
