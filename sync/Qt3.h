@@ -69,6 +69,11 @@ public:
     QPushButton* uploadButton = nullptr;
     int windowWidth = 240;
     int windowHeight = 405;
+
+private:
+    // Set while UPLOAD runs, its wait for the sync service's reply included; a click on
+    // UPLOAD meanwhile is ignored.
+    bool uploadInProgress = false;
 };
 
 } // namespace ZEVAPI

@@ -3,22 +3,173 @@
 
 #include "sync/Qt3.h"
 
+#include "host/APICommand.h"
+#include "plugin/RuntimeSettings.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QPushButton>
+
+#include <string>
+
 namespace ZEVAPI {
 
-void QtRender::sendFileTo(QString, bool, QString)
+namespace {
+
+const char SYNC_ENDPOINT[] = ":55862/api/sync/sync-zev";
+const char CONNECTION_ERROR_TITLE[] = "Connection error ";
+const char TIMEOUT_TEXT[] = "The sync service did not answer in time.";
+
+// A JSON string literal: quotation mark, reverse solidus and control characters escaped,
+// every other character unchanged.
+QString jsonString(const QString& text)
 {
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            quoted += QLatin1String("\\\"");
+            break;
+        case '\\':
+            quoted += QLatin1String("\\\\");
+            break;
+        case '\b':
+            quoted += QLatin1String("\\b");
+            break;
+        case '\f':
+            quoted += QLatin1String("\\f");
+            break;
+        case '\n':
+            quoted += QLatin1String("\\n");
+            break;
+        case '\r':
+            quoted += QLatin1String("\\r");
+            break;
+        case '\t':
+            quoted += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                quoted += c;
+        }
+    }
+    quoted += QLatin1Char('"');
+    return quoted;
 }
 
-void QtRender::getRequest(QUrl, QByteArray)
+// Shows that an upload is under way while it waits for the sync service: the UPLOAD
+// button disabled and a wait cursor, both restored when the wait ends.
+class UploadWaitIndicator
 {
+public:
+    explicit UploadWaitIndicator(QPushButton* button)
+        : button(button)
+        , buttonWasEnabled(button && button->isEnabled())
+    {
+        if (button)
+            button->setEnabled(false);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+
+    ~UploadWaitIndicator()
+    {
+        QGuiApplication::restoreOverrideCursor();
+        if (button)
+            button->setEnabled(buttonWasEnabled);
+    }
+
+    UploadWaitIndicator(const UploadWaitIndicator&) = delete;
+    UploadWaitIndicator& operator=(const UploadWaitIndicator&) = delete;
+
+private:
+    QPointer<QPushButton> button;
+    bool buttonWasEnabled;
+};
+
+} // namespace
+
+void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
+{
+    const QString url = QStringLiteral("https://") + RuntimeSettings::syncServiceHost() + QLatin1String(SYNC_ENDPOINT)
+        + QStringLiteral("?f=") + QString::fromLatin1(QUrl::toPercentEncoding(path));
+    const QString body = QStringLiteral("{\"createNewVersion\":") + QLatin1String(createNewVersion ? "true" : "false")
+        + QStringLiteral(",\"versionName\":") + jsonString(versionName) + QLatin1Char('}');
+    getRequest(QUrl(url, QUrl::TolerantMode), body.toUtf8());
+}
+
+void QtRender::getRequest(QUrl url, QByteArray body)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setSslConfiguration(RuntimeSettings::tlsConfiguration());
+    request.setTransferTimeout(RuntimeSettings::transferTimeoutMs());
+
+    // A manager of its own, so that a failed handshake of an earlier upload leaves nothing behind.
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.post(request, body);
+    {
+        UploadWaitIndicator indicator(uploadButton);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+    }
+
+    if (reply->error() != QNetworkReply::NoError) {
+        // Nothing here aborts the reply, so a cancelled exchange is the transfer timeout,
+        // whose own text ("Operation canceled") would not tell the user what happened.
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
+        QMessageBox box(QMessageBox::Information, QString::fromLatin1(CONNECTION_ERROR_TITLE),
+                        timedOut ? QString::fromLatin1(TIMEOUT_TEXT) : reply->errorString(), QMessageBox::Ok);
+        box.exec();
+    }
+    reply->deleteLater();
 }
 
 void QtRender::ButtonUploadSlot()
 {
+    if (uploadInProgress)
+        return;
+    UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
+    if (!utility)
+        return;
+
+    deleteTurntable();
+    if (!exportGlbBox->isChecked() && !renderTurntableBox->isChecked())
+        return;
+
+    uploadInProgress = true;
+    const bool createNewVersion = newVersionBox->isChecked();
+    const QString versionName = createNewVersion ? versionNameEdit->text() : QString();
+
+    if (ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI())
+        exporter->WriteOpenFile(utility->GetOpenFilePathW(), 0);
+    ButtonRenderSlot();
+
+    const std::string path = utility->GetOpenFilePath();
+    sendFileTo(QString::fromUtf8(path.data(), int(path.size())), createNewVersion, versionName);
+    uploadInProgress = false;
 }
 
 void QtRender::checkBoxNVSlot()
 {
+    if (newVersionBox->isChecked() && versionNameEdit->isHidden()) {
+        versionNameEdit->show();
+        versionNameEdit->setText(QString());
+    } else if (!newVersionBox->isChecked() && !versionNameEdit->isHidden()) {
+        versionNameEdit->hide();
+    }
 }
 
 } // namespace ZEVAPI
