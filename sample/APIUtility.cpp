@@ -72,8 +72,11 @@ unsigned char* FileLoadViaString(QString path, unsigned int& size)
         return nullptr;
     }
     const std::size_t readCount = byteCount > 0 ? std::fread(buffer, 1, byteCount, stream) : 0;
+    // The file must end where its length said: a file that shrank, grew or reports a
+    // size that is not its content (as kernel files do) gives no buffer.
+    const bool atEnd = readCount == byteCount && std::fgetc(stream) == EOF && !std::ferror(stream);
     std::fclose(stream);
-    if (readCount != byteCount) {
+    if (!atEnd) {
         std::free(buffer);
         return nullptr;
     }
