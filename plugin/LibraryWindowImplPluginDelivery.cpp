@@ -1,20 +1,61 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
+#include "host/APICommand.h"
+#include "plugin/HostText.h"
+#include "sample/APIStorage.h"
+#include "sample/APIUtility.h"
+
 namespace ZEVAPI {
 
-unsigned char* LibraryWindowImplPlugin::GetPNGThumbnail(const std::string&, unsigned int&)
+namespace {
+
+using PathLookup = bool (ZEVAPISample::APIStorage::*)(const QString&, QString&);
+
+// Thumbnails and previews: the host reads the pictures embedded in its own files; a
+// plain image file is the picture itself. A failed host read is final, since the file
+// itself is not a picture.
+template <typename ReadEmbedded>
+unsigned char* deliverPicture(const std::string& itemID, PathLookup lookup, unsigned int& size,
+                              ReadEmbedded readEmbedded)
 {
+    QString path;
+    if (!(ZEVAPISample::APIStorage::getInstance()->*lookup)(fromHostText(itemID), path))
+        return nullptr;
+    UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
+    if (!utility)
+        return nullptr;
+    const std::string hostPath = path.toUtf8().toStdString();
+    if (utility->HasEmbeddedPictures(hostPath))
+        return readEmbedded(utility, hostPath, size);
+    if (utility->IsDirectImageFile(hostPath))
+        return FileLoadViaString(path, size);
     return nullptr;
 }
 
-unsigned char* LibraryWindowImplPlugin::GetPreviewImage(const std::string&, unsigned int&)
+} // namespace
+
+unsigned char* LibraryWindowImplPlugin::GetPNGThumbnail(const std::string& itemID, unsigned int& size)
 {
-    return nullptr;
+    return deliverPicture(itemID, &ZEVAPISample::APIStorage::GetIconThumbnailPathWithID, size,
+                          [](UtilityAPIInterface* utility, const std::string& path, unsigned int& bytes) {
+                              return utility->ReadEmbeddedThumbnail(path, bytes);
+                          });
 }
 
-unsigned char* LibraryWindowImplPlugin::GetFile(const std::string&, unsigned int&)
+unsigned char* LibraryWindowImplPlugin::GetPreviewImage(const std::string& itemID, unsigned int& size)
 {
-    return nullptr;
+    return deliverPicture(itemID, &ZEVAPISample::APIStorage::GetPreviewThumbnailPathWithID, size,
+                          [](UtilityAPIInterface* utility, const std::string& path, unsigned int& bytes) {
+                              return utility->ReadEmbeddedPreview(path, 0, bytes);
+                          });
+}
+
+unsigned char* LibraryWindowImplPlugin::GetFile(const std::string& itemID, unsigned int& size)
+{
+    QString path;
+    if (!ZEVAPISample::APIStorage::getInstance()->GetFilePathWithID(fromHostText(itemID), path))
+        return nullptr;
+    return FileLoadViaString(path, size);
 }
 
 } // namespace ZEVAPI

@@ -1,0 +1,268 @@
+// The tab's listings as the host asks for them: a folder's items page by page, in
+// storage order or by date-time text, and the favourite entry.
+
+#include "plugin/LibraryWindowImplPlugin.h"
+#include "sample/APIStorage.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using ZEVAPI::LibraryWindowImplPlugin;
+using ZEVAPISample::APIStorage;
+using ZEVAPISample::LibraryAPIItem;
+
+namespace {
+
+void store(const QString& id, const QString& dataType, const QString& dateTime = QString())
+{
+    auto* item = new LibraryAPIItem;
+    item->itemID = id;
+    item->itemName = id + QStringLiteral(".zfab");
+    item->dateTime = dateTime;
+    if (!dataType.isNull())
+        item->metaData.insert(QStringLiteral("Data Type"), dataType);
+    APIStorage::getInstance()->append(item);
+}
+
+// The item IDs of a listing, or {"<not a JSON list>"} when the text does not parse.
+QStringList listedIDs(const std::string& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {QStringLiteral("<not a JSON list>")};
+    QStringList ids;
+    for (const QJsonValue& item : document.array())
+        ids.append(item.toObject().value(QStringLiteral("itemID")).toString());
+    return ids;
+}
+
+const std::string emptyList = "[\n\n]";
+
+} // namespace
+
+class ListingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanupTestCase();
+
+    void favouriteText();
+    void searchListWithoutItemIdIsEmpty();
+    void listingTextIsExact();
+    void paging_data();
+    void paging();
+    void storageOrder_data();
+    void storageOrder();
+    void dateTimeOrder_data();
+    void dateTimeOrder();
+    void folderFilter_data();
+    void folderFilter();
+
+private:
+    LibraryWindowImplPlugin plugin;
+};
+
+void ListingTest::init()
+{
+    APIStorage::getInstance()->clear();
+}
+
+void ListingTest::cleanupTestCase()
+{
+    APIStorage::getInstance()->clear();
+}
+
+void ListingTest::favouriteText()
+{
+    const std::string expected
+        = "[\n{\n\"itemID\": \"BUTTON1\",\n\"type\": \"FILE\",\n\"name\": \"Tandro SYNC\",\n"
+          "\"path\": \"\",\n\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\"\n}\n\n]";
+    QCOMPARE(plugin.GetFavoriteList(), expected);
+    store(QStringLiteral("BUTTON1"), QStringLiteral("FABRIC"), QStringLiteral("2020-01-01.00:00:00"));
+    QCOMPARE(plugin.GetFavoriteList(), expected);
+    QCOMPARE(listedIDs(plugin.GetFavoriteList()), QStringList{"BUTTON1"});
+}
+
+void ListingTest::searchListWithoutItemIdIsEmpty()
+{
+    store(QStringLiteral("A"), QStringLiteral("FABRIC"));
+    QCOMPARE(plugin.GetSearchItemList(1, 10, ZEVAPI::SORT_NONE, true, ""), std::string());
+    QCOMPARE(plugin.GetSearchItemList(0, 0, ZEVAPI::SORT_DATE, false, "FABRIC"), std::string());
+    QCOMPARE(plugin.GetSearchItemList(4294967295u, 4294967295u, ZEVAPI::SORT_SIZE, true, "All"), std::string());
+}
+
+void ListingTest::listingTextIsExact()
+{
+    // One item of another folder, one whose path is a directory, one with a quotation
+    // mark and control characters in its name.
+    QVERIFY(QDir().mkpath(QStringLiteral("library/trims")));
+    store(QStringLiteral("FABRIC_1"), QStringLiteral("FABRIC"));
+    auto* folder = new LibraryAPIItem;
+    folder->itemID = QStringLiteral("TRIM_DIR");
+    folder->itemName = QStringLiteral("trims");
+    folder->dateTime = QStringLiteral("2020-07-14.09:05:33");
+    folder->fileSize = 4096;
+    folder->sampleItem.filePath = QStringLiteral("library/trims");
+    folder->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
+    APIStorage::getInstance()->append(folder);
+    auto* quoted = new LibraryAPIItem;
+    quoted->itemID = QStringLiteral("TRIM_Q");
+    quoted->itemName = QStringLiteral("12\" Zipper\ttab\x01");
+    quoted->dateTime = QStringLiteral("2020-01-02.23:59:59");
+    quoted->sampleItem.filePath = QStringLiteral("library/12\" Zipper.trm");
+    quoted->sampleItem.iconThumbnailPath = QStringLiteral("12\" Zipper.png");
+    quoted->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
+    quoted->metaData.insert(QStringLiteral("size"), QStringLiteral("1/2\""));
+    APIStorage::getInstance()->append(quoted);
+
+    const std::string text = plugin.GetItemList("TRIM", 1, 10, ZEVAPI::SORT_DATE, true, "");
+    QCOMPARE(text,
+             std::string("[\n"
+                         "{\n\"itemID\": \"TRIM_Q\",\n\"type\": \"FILE\",\n\"name\": \"12\\\" Zipper\\ttab\\u0001\",\n"
+                         "\"path\": \"library/12\\\" Zipper.trm\",\n\"dateTime\": \"2020-01-02.23:59:59\",\n"
+                         "\"fileSize\": 0,\n\"thumbnailName\": \"12\\\" Zipper.png\",\n"
+                         "\"metaData\" : [\n{\n\"Data Type\": \"TRIM\",\n\"size\": \"1/2\\\"\"\n}\n]\n}\n"
+                         ",\n"
+                         "{\n\"itemID\": \"TRIM_DIR\",\n\"type\": \"FOLDER\",\n\"name\": \"trims\",\n"
+                         "\"path\": \"library/trims\",\n\"dateTime\": \"2020-07-14.09:05:33\",\n"
+                         "\"fileSize\": 4096,\n\"thumbnailName\": \"\",\n"
+                         "\"metaData\" : [\n{\n\"Data Type\": \"TRIM\"\n}\n]\n}\n"
+                         "\n]"));
+    QCOMPARE(listedIDs(text), (QStringList{"TRIM_Q", "TRIM_DIR"}));
+}
+
+void ListingTest::paging_data()
+{
+    QTest::addColumn<uint>("page");
+    QTest::addColumn<uint>("pageSize");
+    QTest::addColumn<QStringList>("ids");
+
+    const QStringList all{"P0", "P1", "P2", "P3", "P4"};
+    QTest::newRow("page 0 is empty") << 0u << 2u << QStringList();
+    QTest::newRow("page 1") << 1u << 2u << QStringList{"P0", "P1"};
+    QTest::newRow("page 2") << 2u << 2u << QStringList{"P2", "P3"};
+    QTest::newRow("page 3 is short") << 3u << 2u << QStringList{"P4"};
+    QTest::newRow("page 4 is past the end") << 4u << 2u << QStringList();
+    QTest::newRow("page size 0") << 1u << 0u << QStringList();
+    QTest::newRow("page size larger than the list") << 1u << 9u << all;
+    QTest::newRow("largest page size") << 1u << 4294967295u << all;
+    // In 32 bits (page - 1) * size wraps round to 0 and would give page 1 again.
+    QTest::newRow("page 2^31 + 1 of size 2") << 2147483649u << 2u << QStringList();
+    QTest::newRow("page 3 of size 2^31") << 3u << 2147483648u << QStringList();
+    QTest::newRow("largest page of largest size") << 4294967295u << 4294967295u << QStringList();
+    QTest::newRow("largest page of size 1") << 4294967295u << 1u << QStringList();
+}
+
+void ListingTest::paging()
+{
+    QFETCH(uint, page);
+    QFETCH(uint, pageSize);
+    QFETCH(QStringList, ids);
+    // An item of another folder between them takes no position.
+    for (int i = 0; i < 5; ++i) {
+        store(QStringLiteral("P%1").arg(i), QStringLiteral("FABRIC"));
+        if (i == 2)
+            store(QStringLiteral("T"), QStringLiteral("TRIM"));
+    }
+    const std::string text = plugin.GetItemList("FABRIC", page, pageSize, ZEVAPI::SORT_NONE, true, "");
+    QCOMPARE(listedIDs(text), ids);
+    if (ids.isEmpty())
+        QCOMPARE(text, emptyList);
+}
+
+void ListingTest::storageOrder_data()
+{
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("ascending keeps storage order") << true << QStringList{"first", "second", "third"};
+    QTest::newRow("descending reverses it") << false << QStringList{"third", "second", "first"};
+}
+
+void ListingTest::storageOrder()
+{
+    QFETCH(bool, ascending);
+    QFETCH(QStringList, ids);
+    // Date-times that would order the items otherwise.
+    store(QStringLiteral("first"), QStringLiteral("FABRIC"), QStringLiteral("2020-09-01.00:00:00"));
+    store(QStringLiteral("second"), QStringLiteral("FABRIC"), QStringLiteral("2020-01-01.00:00:00"));
+    store(QStringLiteral("third"), QStringLiteral("FABRIC"), QStringLiteral("2020-05-01.00:00:00"));
+    QCOMPARE(listedIDs(plugin.GetItemList("FABRIC", 1, 10, ZEVAPI::SORT_NONE, ascending, "")), ids);
+}
+
+void ListingTest::dateTimeOrder_data()
+{
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QStringList>("dateTimes");
+    QTest::addColumn<QStringList>("ids");
+
+    const QStringList twoDates{"2020-07-14.09:05:33", "2020-01-02.23:59:59"};
+    for (int sort : {int(ZEVAPI::SORT_DATE), int(ZEVAPI::SORT_NAME), int(ZEVAPI::SORT_SIZE)}) {
+        QTest::addRow("sort %d ascending: January first", sort) << sort << true << twoDates << QStringList{"1", "0"};
+        QTest::addRow("sort %d descending: January last", sort) << sort << false << twoDates << QStringList{"0", "1"};
+    }
+    QTest::newRow("years by their leading digits")
+        << 1 << true << QStringList{"2021-01-01.00:00:00", "999-12-31.00:00:00", "2020-12-31.23:59:59"}
+        << QStringList{"2", "0", "1"};
+    QTest::newRow("empty date-time first")
+        << 1 << true << QStringList{"2020-01-01.00:00:00", "", "2019-01-01.00:00:00"} << QStringList{"1", "2", "0"};
+    QTest::newRow("empty date-time last when descending")
+        << 1 << false << QStringList{"", "2020-01-01.00:00:00", "2019-01-01.00:00:00"} << QStringList{"1", "2", "0"};
+    QTest::newRow("text comparison is case-sensitive")
+        << 1 << true << QStringList{"a", "B", "b", "A"} << QStringList{"3", "1", "0", "2"};
+    // The exchange sort is not stable: the two July items change their order here.
+    QTest::newRow("equal date-times in exchange order")
+        << 1 << true << QStringList{"2020-07", "2020-01", "2020-07", ""} << QStringList{"3", "1", "2", "0"};
+    QTest::newRow("equal date-times descending")
+        << 1 << false << QStringList{"2020-07", "2020-01", "2020-07", ""} << QStringList{"0", "2", "1", "3"};
+}
+
+void ListingTest::dateTimeOrder()
+{
+    QFETCH(int, sort);
+    QFETCH(bool, ascending);
+    QFETCH(QStringList, dateTimes);
+    QFETCH(QStringList, ids);
+    for (int i = 0; i < dateTimes.size(); ++i)
+        store(QString::number(i), QStringLiteral("FABRIC"), dateTimes.at(i));
+    QCOMPARE(listedIDs(plugin.GetItemList("FABRIC", 1, 10, ZEVAPI::ZEV_FINDER_SORT(sort), ascending, "")), ids);
+}
+
+void ListingTest::folderFilter_data()
+{
+    QTest::addColumn<QByteArray>("folderID");
+    QTest::addColumn<QStringList>("ids");
+    const QStringList all{"F1", "T1", "N1", "F2"};
+    QTest::newRow("FABRIC") << QByteArray("FABRIC") << QStringList{"F1", "F2"};
+    QTest::newRow("TRIM") << QByteArray("TRIM") << QStringList{"T1"};
+    QTest::newRow("lower-case fabric matches nothing") << QByteArray("fabric") << QStringList();
+    QTest::newRow("unknown folder") << QByteArray("AVATAR") << QStringList();
+    QTest::newRow("All") << QByteArray("All") << all;
+    QTest::newRow("ALL") << QByteArray("ALL") << all;
+    QTest::newRow("aLl") << QByteArray("aLl") << all;
+    QTest::newRow("empty folder ID") << QByteArray() << all;
+    QTest::newRow("read up to the first NUL") << QByteArray("TRIM\0FABRIC", 11) << QStringList{"T1"};
+}
+
+void ListingTest::folderFilter()
+{
+    QFETCH(QByteArray, folderID);
+    QFETCH(QStringList, ids);
+    store(QStringLiteral("F1"), QStringLiteral("FABRIC"));
+    store(QStringLiteral("T1"), QStringLiteral("TRIM"));
+    store(QStringLiteral("N1"), QString());
+    store(QStringLiteral("F2"), QStringLiteral("FABRIC"));
+    const std::string text = plugin.GetItemList(folderID.toStdString(), 1, 10, ZEVAPI::SORT_NONE, true, "");
+    QCOMPARE(listedIDs(text), ids);
+    if (ids.isEmpty())
+        QCOMPARE(text, emptyList);
+}
+
+ZEV_TEST_MAIN(ListingTest)
+#include "tst_listing.moc"
