@@ -1,0 +1,480 @@
+// The sync window's shell: layout by the colorway count, painted pixels, dragging by the
+// title bar, the minimise and close areas, and the reset of choices on reopening.
+
+#include "host/fakes/GarmentHost.h"
+#include "sample/SampleConstants.h"
+#include "sync/Qt3.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using ZEVAPI::QtRender;
+
+namespace {
+
+const QRgb BACKGROUND = qRgb(45, 45, 46) & RGB_MASK;
+const QRgb ROW_FILL = qRgb(34, 34, 36) & RGB_MASK;
+const QRgb FRAME = qRgb(63, 63, 63) & RGB_MASK;
+const QRgb BLACK = qRgb(0, 0, 0) & RGB_MASK;
+const QRgb LOGO = qRgb(200, 0, 0) & RGB_MASK;
+const QRgb MINIMIZE_ICON = qRgb(0, 200, 0) & RGB_MASK;
+const QRgb CLOSE_ICON = qRgb(0, 0, 200) & RGB_MASK;
+
+QStringList colorwayNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QStringLiteral("Colorway %1").arg(i));
+    return names;
+}
+
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Every widget of the window, one line each, in the window's member order.
+QString layoutOf(const QtRender& window)
+{
+    QStringList lines;
+    lines.append(QStringLiteral("window %1 minimum %2x%3")
+                     .arg(rectText(window.geometry()))
+                     .arg(window.minimumWidth())
+                     .arg(window.minimumHeight()));
+    for (const QCheckBox* box : window.colorwayBoxes) {
+        if (box->isHidden())
+            lines.append(box->objectName() + QStringLiteral(" hidden"));
+        else
+            lines.append(QStringLiteral("%1 %2 \"%3\"").arg(box->objectName(), rectText(box->geometry()), box->text()));
+    }
+    const QList<const QWidget*> others = {window.exportGlbBox, window.renderTurntableBox, window.newVersionBox,
+                                          window.versionNameEdit, window.uploadButton};
+    for (const QWidget* widget : others) {
+        lines.append(QStringLiteral("%1 %2%3").arg(widget->objectName(), rectText(widget->geometry()),
+                                                   widget->isHidden() ? QStringLiteral(" hidden") : QString()));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What the user has chosen, and where the window is.
+QString choicesOf(const QtRender& window)
+{
+    QStringList boxes;
+    for (const QCheckBox* box : window.colorwayBoxes)
+        boxes.append(box->isChecked() ? QStringLiteral("x") : QStringLiteral("-"));
+    return QStringLiteral("colorways %1 glb %2 turntable %3 new version %4 name \"%5\" %6 at %7,%8")
+        .arg(boxes.join(QString()))
+        .arg(window.exportGlbBox->isChecked())
+        .arg(window.renderTurntableBox->isChecked())
+        .arg(window.newVersionBox->isChecked())
+        .arg(window.versionNameEdit->text())
+        .arg(window.versionNameEdit->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"))
+        .arg(window.pos().x())
+        .arg(window.pos().y());
+}
+
+void writeImage(const QString& name, const QSize& size, QRgb color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(color));
+    QVERIFY(image.save(SAMPLE_STORAGE_DIRECTORY + name, "PNG"));
+}
+
+void sendMouse(QWidget& window, QEvent::Type type, const QPoint& local, const QPoint& global)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+struct Probe
+{
+    QPoint point;
+    QRgb color;
+    const char* what;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Probe>)
+
+class SyncWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void layoutFollowsTheColorwayCount_data();
+    void layoutFollowsTheColorwayCount();
+    void paintsTitleBarRowsAndBorder_data();
+    void paintsTitleBarRowsAndBorder();
+    void paintsNothingAfterCloseThisWindow();
+    void dragStartsOnlyInTheTitleBar_data();
+    void dragStartsOnlyInTheTitleBar();
+    void dragEndingOnTheCloseIconMovesThenCloses();
+    void releaseOnTitleBarIcons_data();
+    void releaseOnTitleBarIcons();
+    void reopeningResetsTheChoices();
+
+private:
+    ZEVHost::GarmentHost host;
+};
+
+void SyncWindowTest::initTestCase()
+{
+    // The window reads its images from the storage folder under HOME: only in a sandbox.
+    QVERIFY2(qEnvironmentVariableIsSet("ZEV_TEST_SANDBOX"), "run through tests/sandbox.sh");
+    QVERIFY(QDir().mkpath(SAMPLE_STORAGE_DIRECTORY));
+}
+
+void SyncWindowTest::cleanup()
+{
+    host.uninstall();
+    host.log().clear();
+    for (const char* name : {"logo.png", "m1.png", "c1.png"})
+        QFile::remove(SAMPLE_STORAGE_DIRECTORY + QLatin1String(name));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void SyncWindowTest::layoutFollowsTheColorwayCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("withExport");
+    QTest::addColumn<QString>("layout");
+
+    const QString noRows = QStringLiteral(
+        "window 200,200 240x275 minimum 240x275\n"
+        "colorwayBox0 hidden\ncolorwayBox1 hidden\ncolorwayBox2 hidden\ncolorwayBox3 hidden\n"
+        "colorwayBox4 hidden\ncolorwayBox5 hidden\ncolorwayBox6 hidden\ncolorwayBox7 hidden\n"
+        "exportGlbBox 20,100 200x20\n"
+        "renderTurntableBox 20,125 200x20\n"
+        "newVersionBox 20,165 200x20\n"
+        "versionNameEdit 15,195 210x20 hidden\n"
+        "uploadButton 45,235 150x25");
+    QTest::newRow("no colorways") << 0 << true << noRows;
+    QTest::newRow("no export interface") << 3 << false << noRows;
+    QTest::newRow("3 colorways") << 3 << true
+                                 << QStringLiteral("window 200,200 240x350 minimum 240x350\n"
+                                                   "colorwayBox0 20,85 200x20 \"Colorway 0\"\n"
+                                                   "colorwayBox1 20,110 200x20 \"Colorway 1\"\n"
+                                                   "colorwayBox2 20,135 200x20 \"Colorway 2\"\n"
+                                                   "colorwayBox3 hidden\ncolorwayBox4 hidden\ncolorwayBox5 hidden\n"
+                                                   "colorwayBox6 hidden\ncolorwayBox7 hidden\n"
+                                                   "exportGlbBox 20,175 200x20\n"
+                                                   "renderTurntableBox 20,200 200x20\n"
+                                                   "newVersionBox 20,240 200x20\n"
+                                                   "versionNameEdit 15,270 210x20 hidden\n"
+                                                   "uploadButton 45,310 150x25");
+    QTest::newRow("12 colorways show 8") << 12 << true
+                                         << QStringLiteral("window 200,200 240x475 minimum 240x475\n"
+                                                           "colorwayBox0 20,85 200x20 \"Colorway 0\"\n"
+                                                           "colorwayBox1 20,110 200x20 \"Colorway 1\"\n"
+                                                           "colorwayBox2 20,135 200x20 \"Colorway 2\"\n"
+                                                           "colorwayBox3 20,160 200x20 \"Colorway 3\"\n"
+                                                           "colorwayBox4 20,185 200x20 \"Colorway 4\"\n"
+                                                           "colorwayBox5 20,210 200x20 \"Colorway 5\"\n"
+                                                           "colorwayBox6 20,235 200x20 \"Colorway 6\"\n"
+                                                           "colorwayBox7 20,260 200x20 \"Colorway 7\"\n"
+                                                           "exportGlbBox 20,300 200x20\n"
+                                                           "renderTurntableBox 20,325 200x20\n"
+                                                           "newVersionBox 20,365 200x20\n"
+                                                           "versionNameEdit 15,395 210x20 hidden\n"
+                                                           "uploadButton 45,435 150x25");
+}
+
+void SyncWindowTest::layoutFollowsTheColorwayCount()
+{
+    QFETCH(int, count);
+    QFETCH(bool, withExport);
+    QFETCH(QString, layout);
+
+    host.setColorways(colorwayNames(count));
+    host.install();
+    if (!withExport)
+        ZEVAPI::APICommand::getInstance()->SetExportAPI(nullptr);
+    QtRender window;
+    window.viewWindow();
+    QVERIFY(window.isVisible());
+    QCOMPARE(layoutOf(window), layout);
+}
+
+void SyncWindowTest::paintsTitleBarRowsAndBorder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("withImages");
+    QTest::addColumn<QList<Probe>>("probes");
+
+    const QList<Probe> titleBar = {
+        {{170, 20}, ROW_FILL, "title bar"},
+        {{120, 34}, BLACK, "title bar's bottom line"},
+        {{120, 0}, FRAME, "border over the title bar"},
+        {{0, 100}, FRAME, "left border"},
+        {{239, 100}, FRAME, "right border"},
+        {{15, 70}, FRAME, "COLORWAYS frame"},
+        {{200, 70}, BACKGROUND, "COLORWAYS row is not filled"},
+        {{120, 50}, BACKGROUND, "between title bar and COLORWAYS"},
+    };
+    const QList<Probe> images = {
+        {{12, 5}, LOGO, "logo"},
+        {{195, 12}, MINIMIZE_ICON, "minimise icon"},
+        {{220, 12}, CLOSE_ICON, "close icon"},
+    };
+    const QList<Probe> noImages = {
+        {{12, 5}, ROW_FILL, "no logo"},
+        {{195, 12}, ROW_FILL, "no minimise icon"},
+        {{220, 12}, ROW_FILL, "no close icon"},
+    };
+
+    QTest::newRow("3 colorways") << 3 << true
+                                 << titleBar + images
+                                        + QList<Probe>{
+                                            {{15, 95}, FRAME, "row 0 frame"},
+                                            {{17, 95}, ROW_FILL, "row 0 fill"},
+                                            {{120, 157}, FRAME, "row 2 bottom"},
+                                            {{120, 165}, BACKGROUND, "between rows and options"},
+                                            {{120, 172}, FRAME, "GLB row top"},
+                                            {{17, 180}, ROW_FILL, "GLB row fill"},
+                                            {{17, 230}, BACKGROUND, "between turntable and new version rows"},
+                                            {{120, 237}, FRAME, "new version row top"},
+                                            {{120, 262}, FRAME, "new version row bottom"},
+                                            {{120, 349}, FRAME, "bottom border"},
+                                        };
+    QTest::newRow("12 colorways, no images")
+        << 12 << false
+        << titleBar + noImages
+               + QList<Probe>{
+                   {{15, 270}, FRAME, "row 7 frame"},
+                   {{120, 282}, FRAME, "row 7 bottom"},
+                   {{120, 290}, BACKGROUND, "no row 8"},
+                   {{120, 297}, FRAME, "GLB row top"},
+                   {{17, 299}, ROW_FILL, "GLB row fill"},
+                   {{120, 362}, FRAME, "new version row top"},
+                   {{120, 474}, FRAME, "bottom border"},
+               };
+    QTest::newRow("no colorways") << 0 << true
+                                  << titleBar + images
+                                         + QList<Probe>{
+                                             {{120, 82}, FRAME, "COLORWAYS frame bottom"},
+                                             {{120, 90}, BACKGROUND, "no colorway rows"},
+                                             {{120, 97}, FRAME, "GLB row top"},
+                                             {{120, 274}, FRAME, "bottom border"},
+                                         };
+}
+
+void SyncWindowTest::paintsTitleBarRowsAndBorder()
+{
+    QFETCH(int, count);
+    QFETCH(bool, withImages);
+    QFETCH(QList<Probe>, probes);
+
+    if (withImages) {
+        writeImage(QStringLiteral("logo.png"), {24, 24}, LOGO);
+        writeImage(QStringLiteral("m1.png"), {12, 12}, MINIMIZE_ICON);
+        writeImage(QStringLiteral("c1.png"), {12, 12}, CLOSE_ICON);
+    }
+    host.setColorways(colorwayNames(count));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    const QImage image = window.grab().toImage();
+    QCOMPARE(image.size(), window.size());
+
+    for (const Probe& probe : probes) {
+        const QRgb actual = image.pixel(probe.point) & RGB_MASK;
+        QVERIFY2(actual == probe.color, qPrintable(QStringLiteral("%1 at %2,%3: #%4, expected #%5")
+                                                       .arg(QLatin1String(probe.what))
+                                                       .arg(probe.point.x())
+                                                       .arg(probe.point.y())
+                                                       .arg(actual, 6, 16, QLatin1Char('0'))
+                                                       .arg(probe.color, 6, 16, QLatin1Char('0'))));
+    }
+
+    // The two headings: white text in the title bar, blue-violet text in the COLORWAYS row.
+    bool white = false;
+    for (int x = 50; x < 150 && !white; ++x) {
+        for (int y = 12; y <= 26 && !white; ++y)
+            white = qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) > 200 && qBlue(image.pixel(x, y)) > 200;
+    }
+    QVERIFY2(white, "PROPERTIES is drawn in white");
+    bool violet = false;
+    for (int x = 30; x < 130 && !violet; ++x) {
+        for (int y = 60; y <= 76 && !violet; ++y)
+            violet = qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 40;
+    }
+    QVERIFY2(violet, "COLORWAYS is drawn in rgb(128,128,255)");
+}
+
+void SyncWindowTest::paintsNothingAfterCloseThisWindow()
+{
+    writeImage(QStringLiteral("logo.png"), {24, 24}, LOGO);
+    host.setColorways(colorwayNames(3));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    const QImage before = window.grab().toImage();
+    QCOMPARE(before.pixel(170, 20) & RGB_MASK, ROW_FILL);
+
+    window.closeThisWindow();
+    QVERIFY(window.isHidden());
+    window.update();
+    const QImage after = window.grab().toImage();
+    QCOMPARE(after.size(), before.size());
+
+    // Only the style sheet's background and the child widgets remain: none of the window's
+    // own drawing (title bar, frames, border, headings, images).
+    QRegion children;
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isHidden() && child->parentWidget() == &window)
+            children += child->geometry();
+    }
+    int drawn = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (!children.contains(QPoint(x, y)) && (after.pixel(x, y) & RGB_MASK) != BACKGROUND)
+                ++drawn;
+        }
+    }
+    QCOMPARE(drawn, 0);
+    QVERIFY(before != after);
+}
+
+void SyncWindowTest::dragStartsOnlyInTheTitleBar_data()
+{
+    QTest::addColumn<int>("pressY");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("y 34, the title bar's last line") << 34 << true;
+    QTest::newRow("y 0") << 0 << true;
+    QTest::newRow("y 35, below the title bar") << 35 << false;
+}
+
+void SyncWindowTest::dragStartsOnlyInTheTitleBar()
+{
+    QFETCH(int, pressY);
+    QFETCH(bool, drags);
+
+    host.setColorways(colorwayNames(3));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    QCOMPARE(window.pos(), QPoint(200, 200));
+    // Away from the first showing's place, so that window and screen coordinates differ
+    // from windowPos.
+    window.move(300, 250);
+
+    const QPoint press(100, pressY);
+    sendMouse(window, QEvent::MouseButtonPress, press, QPoint(300, 250) + press);
+    QCOMPARE(window.isDragging, drags);
+    sendMouse(window, QEvent::MouseMove, press, QPoint(300, 250) + press + QPoint(40, 30));
+    QCOMPARE(window.pos(), drags ? QPoint(340, 280) : QPoint(300, 250));
+    sendMouse(window, QEvent::MouseButtonRelease, press, QPoint(300, 250) + press + QPoint(60, 10));
+
+    const QPoint expected = drags ? QPoint(360, 260) : QPoint(300, 250);
+    QCOMPARE(window.pos(), expected);
+    QCOMPARE(window.windowPos, drags ? expected : QPoint(200, 200));
+    QCOMPARE(window.isDragging, false);
+    QCOMPARE(window.pressPos, QPoint(0, 0));
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+}
+
+void SyncWindowTest::dragEndingOnTheCloseIconMovesThenCloses()
+{
+    host.setColorways(colorwayNames(1));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+
+    // The cursor stays on the close icon while the window follows it.
+    const QPoint onCloseIcon(224, 16);
+    sendMouse(window, QEvent::MouseButtonPress, onCloseIcon, QPoint(200, 200) + onCloseIcon);
+    sendMouse(window, QEvent::MouseButtonRelease, onCloseIcon, QPoint(230, 190) + onCloseIcon);
+    QCOMPARE(window.windowPos, QPoint(230, 190));
+    QCOMPARE(window.pos(), QPoint(230, 190));
+    QVERIFY(window.isHidden());
+}
+
+void SyncWindowTest::releaseOnTitleBarIcons_data()
+{
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QString>("outcome");
+    const QString minimised = QStringLiteral("minimised");
+    const QString closed = QStringLiteral("closed");
+    const QString unchanged = QStringLiteral("unchanged");
+    QTest::newRow("minimise, top left 191,10") << QPoint(191, 10) << minimised;
+    QTest::newRow("minimise, bottom right 205,24") << QPoint(205, 24) << minimised;
+    QTest::newRow("left of minimise 190,10") << QPoint(190, 10) << unchanged;
+    QTest::newRow("above minimise 198,9") << QPoint(198, 9) << unchanged;
+    QTest::newRow("below minimise 198,25") << QPoint(198, 25) << unchanged;
+    QTest::newRow("right of minimise 206,10") << QPoint(206, 10) << unchanged;
+    QTest::newRow("left of close 216,10") << QPoint(216, 10) << unchanged;
+    QTest::newRow("close, top left 217,10") << QPoint(217, 10) << closed;
+    QTest::newRow("close, bottom right 231,24") << QPoint(231, 24) << closed;
+    QTest::newRow("right of close 232,24") << QPoint(232, 24) << unchanged;
+    QTest::newRow("below close 224,25") << QPoint(224, 25) << unchanged;
+}
+
+void SyncWindowTest::releaseOnTitleBarIcons()
+{
+    QFETCH(QPoint, release);
+    QFETCH(QString, outcome);
+
+    host.setColorways(colorwayNames(2));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    window.move(310, 120);
+    sendMouse(window, QEvent::MouseButtonRelease, release, QPoint(310, 120) + release);
+
+    const QString actual = window.isHidden()      ? QStringLiteral("closed")
+                           : window.isMinimized() ? QStringLiteral("minimised")
+                                                  : QStringLiteral("unchanged");
+    QCOMPARE(actual, outcome);
+    QCOMPARE(window.pos(), QPoint(310, 120));
+}
+
+void SyncWindowTest::reopeningResetsTheChoices()
+{
+    host.setColorways(colorwayNames(3));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+
+    // A check box reacts to clicks on its indicator and its text only.
+    const QPoint indicator(8, 10);
+    for (QCheckBox* box : {window.colorwayBoxes[0], window.colorwayBoxes[2], window.exportGlbBox,
+                           window.renderTurntableBox, window.newVersionBox})
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);
+    window.versionNameEdit->show();
+    window.versionNameEdit->clear();
+    QTest::keyClicks(window.versionNameEdit, QStringLiteral("v2"));
+    const QPoint grip(60, 12);
+    sendMouse(window, QEvent::MouseButtonPress, grip, QPoint(200, 200) + grip);
+    sendMouse(window, QEvent::MouseButtonRelease, grip, QPoint(260, 230) + grip);
+    const QString chosen = QStringLiteral("colorways x-x----- glb 1 turntable 1 new version 1 name \"v2\" shown at 260,230");
+    QCOMPARE(choicesOf(window), chosen);
+
+    // Minimised counts as visible: the choices stay.
+    window.ButtonMinimizeSlot();
+    QVERIFY(window.isMinimized());
+    window.viewWindow();
+    QCOMPARE(choicesOf(window), chosen);
+
+    window.ButtonCloseSlot();
+    QVERIFY(window.isHidden());
+    window.viewWindow();
+    QVERIFY(window.isVisible());
+    QCOMPARE(choicesOf(window),
+             QStringLiteral("colorways -------- glb 0 turntable 0 new version 0 name \"\" hidden at 260,230"));
+}
+
+ZEV_TEST_MAIN(SyncWindowTest)
+
+#include "tst_syncwindow.moc"

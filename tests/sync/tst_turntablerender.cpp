@@ -1,0 +1,375 @@
+// The turntable render and export: the host calls in order, the files written into the
+// turntable folder beside the open file, colorway names that would leave that folder,
+// and the removal of the folder.
+
+#include "host/fakes/GarmentHost.h"
+#include "sync/Qt3.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+using ZEVAPI::QtRender;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Every entry below root (links not followed), relative to root, sorted; folders end in "/".
+QStringList treeOf(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.append(QDir(root).relativeFilePath(info.filePath())
+                       + (info.isDir() && !info.isSymLink() ? QStringLiteral("/") : QString()));
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class TurntableRenderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void rendersCheckedColorwaysInOrder();
+    void selectionAndOutputs_data();
+    void selectionAndOutputs();
+    void turntableFolderBesideTheOpenFile_data();
+    void turntableFolderBesideTheOpenFile();
+    void colorwayNamesThatLeaveTheFolderAreSkipped_data();
+    void colorwayNamesThatLeaveTheFolderAreSkipped();
+    void withoutHostInterfaces();
+    void deleteFolderRemovesEverythingButFollowsNoLink();
+    void linkInTheFoldersPlaceIsRemovedAsALink();
+
+private:
+    // Shows the window for the host's colorways and checks the given boxes and options.
+    void choose(QtRender& window, const QList<int>& colorways, bool glb, bool turntable);
+
+    ZEVHost::GarmentHost host;
+    QTemporaryDir* workspace = nullptr;
+    QString ws;
+    QString turntable;
+    QString startDirectory;
+};
+
+void TurntableRenderTest::init()
+{
+    workspace = new QTemporaryDir;
+    QVERIFY(workspace->isValid());
+    ws = workspace->path();
+    startDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(ws));
+    host.setOpenFilePath(ws + QStringLiteral("/garments/coat.zprj"));
+    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
+    host.setColorwayTotalOverride(-1);
+    host.setActiveColorway(1);
+    host.install();
+    host.log().clear();
+    turntable = ws + QStringLiteral("/garments/Turntable/");
+}
+
+void TurntableRenderTest::cleanup()
+{
+    host.uninstall();
+    QDir::setCurrent(startDirectory);
+    delete workspace;
+    workspace = nullptr;
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TurntableRenderTest::choose(QtRender& window, const QList<int>& colorways, bool glb, bool turntable)
+{
+    // A check box reacts to clicks on its indicator and its text only.
+    const QPoint indicator(8, 10);
+    window.viewWindow();
+    for (int index : colorways)
+        QTest::mouseClick(window.colorwayBoxes[index], Qt::LeftButton, Qt::NoModifier, indicator);
+    if (glb)
+        QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, indicator);
+    if (turntable)
+        QTest::mouseClick(window.renderTurntableBox, Qt::LeftButton, Qt::NoModifier, indicator);
+    QCOMPARE(window.exportGlbBox->isChecked(), glb);
+    host.log().clear();
+}
+
+void TurntableRenderTest::rendersCheckedColorwaysInOrder()
+{
+    QtRender window;
+    choose(window, {0, 2}, true, true);
+    window.ButtonRenderSlot();
+
+    const QString t = turntable;
+    QCOMPARE(host.log().calls(), QStringList({
+                                     QStringLiteral("GetOpenFilePath()"),
+                                     QStringLiteral("GetActiveColorwayIndex()"),
+                                     QStringLiteral("GetColorwayNames()"),
+                                     QStringLiteral("GetColorwayTotal()"),
+                                     QStringLiteral("SetActiveColorwayIndex(0)"),
+                                     QStringLiteral("WriteGLB(%1Red/Red.glb)").arg(t),
+                                     QStringLiteral("WriteTurntableImage(%1Red/Red.png, 0)").arg(t),
+                                     QStringLiteral("SetActiveColorwayIndex(2)"),
+                                     QStringLiteral("WriteGLB(%1Green/Green.glb)").arg(t),
+                                     QStringLiteral("WriteTurntableImage(%1Green/Green.png, 2)").arg(t),
+                                     QStringLiteral("SetActiveColorwayIndex(1)"),
+                                 }));
+    QCOMPARE(host.activeColorwayIndex(), 1);
+
+    QCOMPARE(treeOf(turntable), QStringList({QStringLiteral("Green/"), QStringLiteral("Green/Green.glb"),
+                                             QStringLiteral("Green/Green.png"), QStringLiteral("Red/"),
+                                             QStringLiteral("Red/Red.glb"), QStringLiteral("Red/Red.png")}));
+    for (const QString& name : {QStringLiteral("Red"), QStringLiteral("Green")}) {
+        // Each GLB was written while its own colorway was active.
+        const QByteArray glb = readAll(turntable + name + QLatin1Char('/') + name + QStringLiteral(".glb"));
+        QCOMPARE(glb.left(4), QByteArray("glTF"));
+        QCOMPARE(glb, ZEVHost::GarmentHost::glbOf(ZEVHost::GarmentHost::colorOf(name)));
+        const QString png = turntable + name + QLatin1Char('/') + name + QStringLiteral(".png");
+        QVERIFY(!QImage(png, "PNG").isNull());
+        QCOMPARE(readAll(png), ZEVHost::GarmentHost::pngOf(ZEVHost::GarmentHost::colorOf(name), 128));
+    }
+}
+
+void TurntableRenderTest::selectionAndOutputs_data()
+{
+    QTest::addColumn<int>("names");
+    QTest::addColumn<int>("totalAtRender");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<bool>("glb");
+    QTest::addColumn<bool>("turntable");
+    // Calls after the four reads; "T" stands for the turntable folder.
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("only the turntable: Set only to restore")
+        << 3 << -1 << QList<int>{0, 2} << false << true
+        << QStringList{"WriteTurntableImage(T0/0.png, 0)", "WriteTurntableImage(T2/2.png, 2)",
+                       "SetActiveColorwayIndex(1)"};
+    QTest::newRow("only the GLB")
+        << 3 << -1 << QList<int>{1} << true << false
+        << QStringList{"SetActiveColorwayIndex(1)", "WriteGLB(T1/1.glb)", "SetActiveColorwayIndex(1)"};
+    QTest::newRow("no colorway checked") << 3 << -1 << QList<int>{} << true << true
+                                         << QStringList{"SetActiveColorwayIndex(1)"};
+    QStringList firstEight;
+    for (int j = 0; j < 8; ++j)
+        firstEight << QStringLiteral("SetActiveColorwayIndex(%1)").arg(j) << QStringLiteral("WriteGLB(T%1/%1.glb)").arg(j);
+    QTest::newRow("10 colorways: 8 and 9 never") << 10 << -1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << true << false
+                                                 << firstEight + QStringList{"SetActiveColorwayIndex(1)"};
+    QTest::newRow("fewer names than the count")
+        << 2 << 3 << QList<int>{0, 1} << false << true
+        << QStringList{"WriteTurntableImage(T0/0.png, 0)", "WriteTurntableImage(T1/1.png, 1)",
+                       "SetActiveColorwayIndex(1)"};
+    QTest::newRow("count fell below a checked box")
+        << 3 << 1 << QList<int>{0, 2} << false << true
+        << QStringList{"WriteTurntableImage(T0/0.png, 0)", "SetActiveColorwayIndex(1)"};
+}
+
+void TurntableRenderTest::selectionAndOutputs()
+{
+    QFETCH(int, names);
+    QFETCH(int, totalAtRender);
+    QFETCH(QList<int>, checked);
+    QFETCH(bool, glb);
+    QFETCH(bool, turntable);
+    QFETCH(QStringList, calls);
+
+    QStringList colorways;
+    for (int j = 0; j < names; ++j)
+        colorways << QString::number(j);
+    host.setColorways(colorways);
+    host.setColorwayTotalOverride(qMax(names, totalAtRender));
+    QtRender window;
+    choose(window, checked, glb, turntable);
+    host.setColorwayTotalOverride(totalAtRender);
+    window.ButtonRenderSlot();
+
+    QStringList expected = {"GetOpenFilePath()", "GetActiveColorwayIndex()", "GetColorwayNames()",
+                            "GetColorwayTotal()"};
+    for (const QString& call : calls)
+        expected << QString(call).replace(QStringLiteral("(T"), QLatin1Char('(') + this->turntable);
+    QCOMPARE(host.log().calls(), expected);
+    QVERIFY(QFileInfo(this->turntable).isDir());
+}
+
+void TurntableRenderTest::turntableFolderBesideTheOpenFile_data()
+{
+    QTest::addColumn<QString>("openFile");
+    QTest::addColumn<QString>("folder");
+    // "WS" stands for the workspace, which is also the working directory.
+    QTest::newRow("folder of the open file") << "WS/a/b/c.x"
+                                             << "WS/a/b/Turntable/";
+    QTest::newRow("backslash separators") << "C:\\a\\c.x"
+                                          << "C:\\a\\Turntable/";
+    QTest::newRow("last separator a backslash") << "WS/a/b\\c.x"
+                                                << "WS/a/b\\Turntable/";
+    QTest::newRow("no separator: working directory") << "c.x"
+                                                     << "Turntable/";
+    QTest::newRow("separator only first: working directory") << "/c.x"
+                                                             << "Turntable/";
+}
+
+void TurntableRenderTest::turntableFolderBesideTheOpenFile()
+{
+    QFETCH(QString, openFile);
+    QFETCH(QString, folder);
+    openFile.replace(QStringLiteral("WS"), ws);
+    folder.replace(QStringLiteral("WS"), ws);
+
+    host.setOpenFilePath(openFile);
+    host.setColorways({QStringLiteral("Red")});
+    QtRender window;
+    choose(window, {0}, true, false);
+
+    // No folder yet: removing it does nothing.
+    window.deleteTurntable();
+    QCOMPARE(treeOf(ws), QStringList());
+
+    window.ButtonRenderSlot();
+    const QString glb = folder + QStringLiteral("Red/Red.glb");
+    QCOMPARE(host.log().callsNamed(QStringLiteral("WriteGLB")), QStringList{QStringLiteral("WriteGLB(%1)").arg(glb)});
+    QVERIFY(QFileInfo(glb).isFile());
+    QVERIFY(QFileInfo(glb).absoluteFilePath().startsWith(ws + QLatin1Char('/')));
+
+    window.deleteTurntable();
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("written");
+
+    const QStringList okOnly = {"ok/", "ok/ok.glb", "ok/ok.png"};
+    QTest::newRow("..") << ".." << okOnly;
+    QTest::newRow("../escape") << "../escape" << okOnly;
+    QTest::newRow("inner ..") << "a/../../b" << okOnly;
+    QTest::newRow("trailing ..") << "a/.." << okOnly;
+    QTest::newRow("leading /") << "/abs" << okOnly;
+    QTest::newRow("leading \\") << "\\abs" << okOnly;
+    QTest::newRow("..\\ as separator") << "..\\up" << okOnly;
+    QTest::newRow("empty") << "" << okOnly;
+    QTest::newRow("/ inside: nested folders")
+        << "nested/inner"
+        << QStringList{"nested/", "nested/inner/", "nested/inner/nested/", "nested/inner/nested/inner.glb",
+                       "nested/inner/nested/inner.png", "ok/", "ok/ok.glb", "ok/ok.png"};
+    QTest::newRow("dots in a name") << "a..b"
+                                    << QStringList{"a..b/", "a..b/a..b.glb", "a..b/a..b.png", "ok/", "ok/ok.glb",
+                                                   "ok/ok.png"};
+}
+
+void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, written);
+
+    host.setColorways({QStringLiteral("ok"), name});
+    QtRender window;
+    choose(window, {0, 1}, true, true);
+    window.ButtonRenderSlot();
+
+    QStringList tree = {QStringLiteral("garments/"), QStringLiteral("garments/Turntable/")};
+    for (const QString& entry : written)
+        tree << QStringLiteral("garments/Turntable/") + entry;
+    tree.sort();
+    QCOMPARE(treeOf(ws), tree);
+    const int processed = written.size() == 3 ? 1 : 2;
+    QCOMPARE(host.log().callsNamed(QStringLiteral("SetActiveColorwayIndex")).size(), processed + 1);
+}
+
+void TurntableRenderTest::withoutHostInterfaces()
+{
+    QtRender window;
+    choose(window, {0}, true, true);
+
+    ZEVAPI::APICommand::getInstance()->SetExportAPI(nullptr);
+    QVERIFY(!window.createGLB(turntable + QStringLiteral("x.glb")));
+    window.ButtonRenderSlot();
+    QCOMPARE(host.log().calls(), QStringList({"GetOpenFilePath()", "GetActiveColorwayIndex()",
+                                              "SetActiveColorwayIndex(1)"}));
+    QCOMPARE(treeOf(ws), QStringList({"garments/", "garments/Turntable/"}));
+
+    host.log().clear();
+    ZEVAPI::APICommand::getInstance()->SetUtilityAPI(nullptr);
+    window.ButtonRenderSlot();
+    window.deleteTurntable();
+    QCOMPARE(host.log().calls(), QStringList());
+    QVERIFY(QFileInfo(turntable).isDir());
+
+    host.install();
+    QVERIFY(!window.createGLB(QString()));
+    QCOMPARE(host.log().calls(), QStringList());
+}
+
+void TurntableRenderTest::deleteFolderRemovesEverythingButFollowsNoLink()
+{
+    const QString victim = ws + QStringLiteral("/victim");
+    const QString target = ws + QStringLiteral("/outside/target.txt");
+    const QString keptInside = ws + QStringLiteral("/outside/kept/inside.txt");
+    QVERIFY(writeFile(target, "target"));
+    QVERIFY(writeFile(keptInside, "inside"));
+    const QFileDevice::Permissions targetPermissions = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, targetPermissions));
+
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const char* file : {"/a.txt", "/sub/b.txt", "/sub/deeper/c.bin"}) {
+        QVERIFY(writeFile(victim + QLatin1String(file), "content"));
+        QVERIFY(QFile::setPermissions(victim + QLatin1String(file), readOnly));
+    }
+    QVERIFY(QDir().mkpath(victim + QStringLiteral("/empty")));
+    QVERIFY(QFile::link(target, victim + QStringLiteral("/link")));
+    QVERIFY(QFile::link(ws + QStringLiteral("/outside/kept"), victim + QStringLiteral("/sub/folderlink")));
+    QVERIFY(QFile::link(ws + QStringLiteral("/nowhere"), victim + QStringLiteral("/sub/deeper/broken")));
+
+    QtRender window;
+    QDir dir(victim);
+    window.deleteFolder(dir);
+
+    QVERIFY(!QFileInfo::exists(victim));
+    QCOMPARE(treeOf(ws), QStringList({"outside/", "outside/kept/", "outside/kept/inside.txt", "outside/target.txt"}));
+    QCOMPARE(QFile::permissions(target) & ~QFileDevice::Permissions(0x0700), targetPermissions);
+    QCOMPARE(readAll(target), QByteArray("target"));
+    QCOMPARE(readAll(keptInside), QByteArray("inside"));
+}
+
+void TurntableRenderTest::linkInTheFoldersPlaceIsRemovedAsALink()
+{
+    const QString kept = ws + QStringLiteral("/outside/kept.txt");
+    QVERIFY(writeFile(kept, "kept"));
+    QVERIFY(QDir().mkpath(ws + QStringLiteral("/garments")));
+    QVERIFY(QFile::link(ws + QStringLiteral("/outside"), ws + QStringLiteral("/garments/Turntable")));
+    QVERIFY(QFile::link(ws + QStringLiteral("/outside"), ws + QStringLiteral("/folderlink")));
+
+    QtRender window;
+    QDir link(ws + QStringLiteral("/folderlink"));
+    window.deleteFolder(link);
+    window.deleteTurntable();
+
+    QCOMPARE(treeOf(ws), QStringList({"garments/", "outside/", "outside/kept.txt"}));
+}
+
+ZEV_TEST_MAIN(TurntableRenderTest)
+
+#include "tst_turntablerender.moc"
