@@ -1,0 +1,78 @@
+// zevhost screenshot against the built plug-in: the sync window shown by the menu action,
+// with the asked-for choices made, saved as a PNG file.
+
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+class ScreenshotCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savesThePictureOfTheSyncWindow();
+    void refusesABoxTheWindowDoesNotHave();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    static Run zevhost(const QStringList& arguments);
+};
+
+ScreenshotCommandTest::Run ScreenshotCommandTest::zevhost(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), QStringList{QStringLiteral("screenshot")} + arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
+{
+    const Run run = zevhost({QStringLiteral("--output"), QStringLiteral("window.png"), QStringLiteral("--check"),
+                             QStringLiteral("0,2"), QStringLiteral("--glb")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("window.png"));
+    QCOMPARE(run.out, path + QLatin1Char('\n'));
+
+    const QImage image(path, "PNG");
+    QCOMPARE(image.size(), QSize(240, 350));
+    QCOMPARE(image.pixel(170, 20) & RGB_MASK, qRgb(34, 34, 36) & RGB_MASK);
+
+    // The check marks of the three colorway rows and the two output rows: checked rows
+    // look alike and differ from unchecked ones.
+    auto indicator = [&image](int top) { return image.copy(QRect(20, top, 18, 20)); };
+    QCOMPARE(indicator(85), indicator(135));
+    QVERIFY(indicator(85) != indicator(110));
+    QCOMPARE(indicator(175), indicator(85));
+    QCOMPARE(indicator(200), indicator(110));
+}
+
+void ScreenshotCommandTest::refusesABoxTheWindowDoesNotHave()
+{
+    const Run run = zevhost({QStringLiteral("--output"), QStringLiteral("none.png"), QStringLiteral("--check"),
+                             QStringLiteral("3")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("zevhost: the sync window has no colorway box 3\n"));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("none.png")));
+}
+
+ZEV_TEST_MAIN(ScreenshotCommandTest)
+
+#include "tst_screenshotcommand.moc"
