@@ -26,6 +26,7 @@ public:
     // The start-up generation: clear(), the fabric-list scan, then the file sizes.
     void GenerateAPIItemListForSample();
     void setFileSizeForAllItems();
+    // Size of the regular file at path, modulo 2^32; 0 when there is no such file to open.
     unsigned int getFileSize(const QString& path);
 
     // Copies of the items whose name contains keyword (case-blind) and whose metadata

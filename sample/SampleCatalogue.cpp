@@ -196,7 +196,8 @@ void APIStorage::generateAPIItemListForTopstitches()
     for (const QString& id : topstitches) {
         const QString name = id + QStringLiteral(".sst");
         appendItem(*this, id, name, name, name, name,
-                   classificationMetaData({ITEM_ID_TOPSTITCH, SD_NQ, BR_NQ_MOVIEW, QString(), SEASON_SPRING_SUMMER_20}));
+                   classificationMetaData(
+                       {ITEM_ID_TOPSTITCH, SD_NQ, BR_NQ_MOVIEW, QString(), SEASON_SPRING_SUMMER_20}));
     }
 }
 
