@@ -21,6 +21,10 @@ Run runZevhost(const QStringList& arguments)
     // The library goes by the environment: Qt itself also reads a "-plugin" argument.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
+    // In a sanitized build the leak checker would add its summary to the error stream.
+    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
     process.setProcessEnvironment(environment);
     process.setArguments(QStringList({QStringLiteral("settings")}) + arguments);
     process.start();
