@@ -128,7 +128,8 @@ bool TestSyncService::start(const Options& options)
                           QStringLiteral("--key"), certificates + QLatin1Char('/') + name + QStringLiteral(".key"),
                           QStringLiteral("--record"), recordFile,
                           QStringLiteral("--signin-path"), options.signinPath,
-                          QStringLiteral("--max-seconds"), QStringLiteral("300")};
+                          QStringLiteral("--max-seconds"), QStringLiteral("300"),
+                          QStringLiteral("--stop-on-stdin-eof")};
     switch (options.mode) {
     case Mode::Status:
         arguments << QStringLiteral("--status") << QString::number(options.status);

@@ -23,14 +23,15 @@
 // The certificates are made once per process in a temporary folder (with
 // tools/sync_service/make_test_certs.sh, found through ZEV_TEST_SOURCE_DIR); the script
 // is ZEV_SYNC_SERVICE, run with the python3 found on PATH. The destructor stops the
-// service; the service also ends by itself after a few minutes should a test crash.
+// service; should the test crash, the service ends when its standard input closes.
 class TestSyncService
 {
 public:
     enum class Mode {
         Normal, // 200 for POST /api/sync/sync-zev, 404 elsewhere, the sign-in check at signinPath
         Status, // every request answered with Options::status
-        Drop,   // each request read and recorded, then the connection closed without an answer
+        Drop,   // each request read and recorded, then the connection closed without an answer (Qt
+                // resends a request whose connection closes unanswered, so expect several)
         Stall,  // each request read and recorded, and never answered
     };
 

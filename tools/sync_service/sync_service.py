@@ -19,7 +19,8 @@ Credentials are never recorded: an Authorization header is recorded as "<scheme>
 Modes: --status N answers every request with status N; --drop reads and records the
 request, then closes the connection without answering; --stall reads and records it and
 never answers. Once listening it prints "PORT <n>" on a line of its own. It stops on
-SIGTERM or SIGINT, and by itself after --max-seconds.
+SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
+standard input closes (so it ends with the process that started it, even one that crashed).
 """
 
 import argparse
@@ -235,6 +236,7 @@ def parse_arguments(argv):
                         help="Basic credentials the sign-in path accepts")
     parser.add_argument("--signin-path", default="/endpoint_uri", help="path of the sign-in check")
     parser.add_argument("--max-seconds", type=float, default=600, help="stop by itself after this long")
+    parser.add_argument("--stop-on-stdin-eof", action="store_true", help="stop when standard input closes")
     arguments = parser.parse_args(argv)
     if not 0 <= arguments.port <= 65535:
         parser.error("--port must be between 0 and 65535")
@@ -245,6 +247,17 @@ def parse_arguments(argv):
     if arguments.max_seconds <= 0:
         parser.error("--max-seconds must be positive")
     return arguments
+
+
+def stop_at_end_of_input(server):
+    # The raw descriptor, not sys.stdin: a read blocked in the buffered reader would hold
+    # up the interpreter's exit.
+    try:
+        while os.read(sys.stdin.fileno(), 4096):
+            pass
+    except (OSError, ValueError):
+        pass
+    server.stop()
 
 
 def main(argv):
@@ -259,11 +272,13 @@ def main(argv):
     lifetime = threading.Timer(arguments.max_seconds, server.stop)
     lifetime.daemon = True
     lifetime.start()
+    if arguments.stop_on_stdin_eof:
+        threading.Thread(target=stop_at_end_of_input, args=(server,), daemon=True).start()
 
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()
     try:
-        server.serve_forever(poll_interval=0.2)
+        server.serve_forever(poll_interval=0.05)
     finally:
         server.stopping.set()
         server.server_close()
