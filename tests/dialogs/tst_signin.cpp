@@ -1,0 +1,464 @@
+// The sign-in: the process-wide state, the dialog that collects the ID and password,
+// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS.
+
+#include "dialogs/APISignIn.h"
+#include "dialogs/APISigninDialogSample.h"
+#include "plm/PLMSettingDataSample.h"
+#include "plugin/LibraryWindowImplPlugin.h"
+#include "tests/dialogs/ModalDialogAnswerer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TestSyncService.h"
+
+#include <QStyle>
+#include <QTcpServer>
+#include <QTranslator>
+
+using ZEVAPI::LibraryWindowImplPlugin;
+using ZEVAPISample::APISignIn;
+using ZEVAPISample::APISigninDialogSample;
+using ZEVAPISample::PLMSettingDataSample;
+
+namespace {
+
+const Qt::WindowFlags pluginFlags = Qt::Dialog | Qt::FramelessWindowHint;
+const QString acceptedID = QStringLiteral(" ana@example.com");
+const QString acceptedPassword = QStringLiteral("s3cret pass ");
+
+enum class Answer { Ok, Cancel, Escape, Close };
+
+void answer(QDialog* dialog, Answer how)
+{
+    switch (how) {
+    case Answer::Ok:
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+        break;
+    case Answer::Cancel:
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        break;
+    case Answer::Escape:
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        break;
+    case Answer::Close:
+        dialog->close();
+        break;
+    }
+}
+
+// Types the ID and password into the sign-in dialog and answers it.
+std::function<void(QDialog*)> typeAndAnswer(const QString& id, const QString& password, Answer how = Answer::Ok)
+{
+    return [id, password, how](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_ID")), id);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_Passwd")), password);
+        answer(dialog, how);
+    };
+}
+
+void pointPLMSettingsAt(quint16 port, ZEVAPISample::PLMSettingProtocol protocol = ZEVAPISample::PLM_PROTOCOL_HTTPS)
+{
+    PLMSettingDataSample* settings = PLMSettingDataSample::getInstance();
+    settings->SetPLMProtocol(protocol);
+    settings->SetPLMRestAPIEndPoint(QStringLiteral("localhost:%1/endpoint_uri").arg(port));
+}
+
+TestSyncService::Options acceptingOptions()
+{
+    TestSyncService::Options options;
+    options.acceptUser = acceptedID;
+    options.acceptPassword = acceptedPassword;
+    return options;
+}
+
+// A loopback port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+class RecordingTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        seen << QStringLiteral("%1|%2").arg(QLatin1String(context), QString::fromUtf8(sourceText));
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+
+    mutable QStringList seen;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(TestSyncService::Certificate)
+Q_DECLARE_METATYPE(TestSyncService::Mode)
+
+class SignInTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void stateStartsSignedOutAndDestroyStartsAfresh();
+    void formAndMetaObject();
+    void dialogTakesTheTextsAsTyped_data();
+    void dialogTakesTheTextsAsTyped();
+    void passwordIsMasked();
+    void defaultsAreStoredAndShown();
+
+    void alreadySignedInShowsNoDialog();
+    void rejectedDialogSignsOut_data();
+    void rejectedDialogSignsOut();
+    void credentialsCheckedByTheServer_data();
+    void credentialsCheckedByTheServer();
+    void signedInLastsUntilDestroyed();
+    void serverProblemsFailTheSignIn_data();
+    void serverProblemsFailTheSignIn();
+    void nothingIsSentUnlessHttps_data();
+    void nothingIsSentUnlessHttps();
+};
+
+void SignInTest::initTestCase()
+{
+    const QString caFile = TestSyncService::caFile();
+    QVERIFY(!caFile.isEmpty());
+    qputenv("ZEV_CA_FILE", caFile.toLocal8Bit());
+}
+
+void SignInTest::init()
+{
+    APISignIn::destroy();
+    PLMSettingDataSample::destroy();
+    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+}
+
+void SignInTest::cleanup()
+{
+    APISignIn::destroy();
+    PLMSettingDataSample::destroy();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void SignInTest::stateStartsSignedOutAndDestroyStartsAfresh()
+{
+    APISignIn* state = APISignIn::getInstance();
+    QCOMPARE(APISignIn::getInstance(), state);
+    QVERIFY(!state->GetSignIn());
+    state->SetSignIn(true);
+    QVERIFY(APISignIn::getInstance()->GetSignIn());
+
+    APISignIn::destroy();
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    APISignIn::destroy();
+    APISignIn::destroy(); // no instance: nothing happens
+}
+
+void SignInTest::formAndMetaObject()
+{
+    RecordingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    translator.seen.clear(); // installing asks for the layout direction
+    APISigninDialogSample dialog(nullptr, pluginFlags);
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(translator.seen, QStringList({"DialogSignIn|SignIn", "DialogSignIn|Email", "DialogSignIn|Password",
+                                           "DialogSignIn|OK", "DialogSignIn|Cancel"}));
+    QCOMPARE(dialog.objectName(), QStringLiteral("DialogSignIn"));
+    QCOMPARE(dialog.size(), QSize(268, 137));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("SignIn"));
+    QCOMPARE(dialog.sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
+    QCOMPARE(dialog.sizePolicy().verticalPolicy(), QSizePolicy::MinimumExpanding);
+    auto* frame = dialog.findChild<QFrame*>(QStringLiteral("frame"));
+    QVERIFY(frame);
+    for (const char* name : {"label", "lineEdit_ID", "label_2", "lineEdit_Passwd"}) {
+        QWidget* widget = dialog.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(widget && widget->parent() == frame, name);
+    }
+    for (const char* name : {"okButton", "cancelButton"}) {
+        auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY2(button && button->parent() == &dialog, name);
+        QCOMPARE(button->minimumSize(), QSize(73, 29));
+        QCOMPARE(button->maximumSize(), QSize(16777215, 29));
+    }
+    QCOMPARE(dialog.GetID(), QString());
+    QCOMPARE(dialog.GetPasswd(), QString());
+    QCOMPARE(dialog.lineEdit_ID->text(), QString());
+    QCOMPARE(dialog.lineEdit_Passwd->text(), QString());
+
+    const QMetaObject* meta = dialog.metaObject();
+    QCOMPARE(QByteArray(meta->className()), QByteArray("ZEVAPISample::APISigninDialogSample"));
+    QCOMPARE(dialog.qt_metacast("Ui::DialogSignIn"), static_cast<void*>(static_cast<Ui::DialogSignIn*>(&dialog)));
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 2);
+    const QByteArrayList slotSignatures = {"OnAccept()", "OnReject()"};
+    for (int i = 0; i < slotSignatures.size(); ++i) {
+        const QMetaMethod method = meta->method(meta->methodOffset() + i);
+        QCOMPARE(method.methodSignature(), slotSignatures.at(i));
+        QCOMPARE(method.access(), QMetaMethod::Protected);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+    }
+}
+
+void SignInTest::dialogTakesTheTextsAsTyped_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<Answer>("how");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("takenID");
+    QTest::addColumn<QString>("takenPassword");
+
+    QTest::addRow("OK with both fields empty") << "" << "" << Answer::Ok << int(QDialog::Accepted) << "" << "";
+    QTest::addRow("blanks kept") << "  ana@example.com " << " pass word  " << Answer::Ok << int(QDialog::Accepted)
+                                 << "  ana@example.com " << " pass word  ";
+    QTest::addRow("no e-mail address") << "ana" << "x" << Answer::Ok << int(QDialog::Accepted) << "ana" << "x";
+    QTest::addRow("Cancel") << "ana" << "x" << Answer::Cancel << int(QDialog::Rejected) << "" << "";
+    QTest::addRow("Escape") << "ana" << "x" << Answer::Escape << int(QDialog::Rejected) << "" << "";
+    QTest::addRow("close") << "ana" << "x" << Answer::Close << int(QDialog::Rejected) << "" << "";
+}
+
+void SignInTest::dialogTakesTheTextsAsTyped()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    QFETCH(Answer, how);
+    QFETCH(int, result);
+    QFETCH(QString, takenID);
+    QFETCH(QString, takenPassword);
+
+    APISigninDialogSample dialog(nullptr, pluginFlags);
+    ModalDialogAnswerer answerer(typeAndAnswer(id, password, how));
+    QCOMPARE(dialog.exec(), result);
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(dialog.result(), result);
+    QCOMPARE(dialog.GetID(), takenID);
+    QCOMPARE(dialog.GetPasswd(), takenPassword);
+}
+
+void SignInTest::passwordIsMasked()
+{
+    APISigninDialogSample dialog(nullptr, pluginFlags);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(dialog.lineEdit_Passwd, QStringLiteral("hunter2"));
+
+    QCOMPARE(dialog.lineEdit_Passwd->echoMode(), QLineEdit::Password);
+    const QChar mask(dialog.lineEdit_Passwd->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                                dialog.lineEdit_Passwd));
+    QCOMPARE(dialog.lineEdit_Passwd->displayText(), QString(7, mask));
+    QCOMPARE(dialog.lineEdit_ID->echoMode(), QLineEdit::Normal);
+
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    QCOMPARE(dialog.GetPasswd(), QStringLiteral("hunter2"));
+}
+
+void SignInTest::defaultsAreStoredAndShown()
+{
+    APISigninDialogSample dialog(nullptr, pluginFlags);
+    dialog.SetDefaultID(QStringLiteral("ana@example.com"));
+    dialog.SetDefaultPasswd(QStringLiteral("pre-filled"));
+    QCOMPARE(dialog.lineEdit_ID->text(), QStringLiteral("ana@example.com"));
+    QCOMPARE(dialog.lineEdit_Passwd->text(), QStringLiteral("pre-filled"));
+    QCOMPARE(dialog.GetID(), QStringLiteral("ana@example.com"));
+    QCOMPARE(dialog.GetPasswd(), QStringLiteral("pre-filled"));
+
+    // Cancel keeps the values; OK takes the fields as they are then.
+    ModalDialogAnswerer answerer(typeAndAnswer(QStringLiteral(".org"), QString()));
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.GetID(), QStringLiteral("ana@example.com.org"));
+    QCOMPARE(dialog.GetPasswd(), QStringLiteral("pre-filled"));
+}
+
+void SignInTest::alreadySignedInShowsNoDialog()
+{
+    LibraryWindowImplPlugin plugin;
+    APISignIn::getInstance()->SetSignIn(true);
+    ModalDialogAnswerer answerer(typeAndAnswer(QString(), QString(), Answer::Cancel));
+
+    QVERIFY(plugin.Signin());
+    QCoreApplication::processEvents();
+    QCOMPARE(answerer.count(), 0);
+    QVERIFY(APISignIn::getInstance()->GetSignIn());
+}
+
+void SignInTest::rejectedDialogSignsOut_data()
+{
+    QTest::addColumn<Answer>("how");
+    QTest::addRow("Cancel") << Answer::Cancel;
+    QTest::addRow("Escape") << Answer::Escape;
+    QTest::addRow("close") << Answer::Close;
+}
+
+void SignInTest::rejectedDialogSignsOut()
+{
+    QFETCH(Answer, how);
+    TestSyncService service;
+    QVERIFY2(service.start(acceptingOptions()), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword, how));
+    QVERIFY(!plugin.Signin());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.dialogName(), QStringLiteral("DialogSignIn"));
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    QCOMPARE(service.requests().size(), 0);
+}
+
+void SignInTest::credentialsCheckedByTheServer_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("signedIn");
+
+    QTest::addRow("right credentials") << acceptedID << acceptedPassword << true;
+    QTest::addRow("wrong password") << acceptedID << "s3cret pasS " << false;
+    QTest::addRow("wrong ID") << " bob@example.com" << acceptedPassword << false;
+    QTest::addRow("blanks trimmed away") << acceptedID.trimmed() << acceptedPassword.trimmed() << false;
+    QTest::addRow("both empty") << "" << "" << false;
+}
+
+void SignInTest::credentialsCheckedByTheServer()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    QFETCH(bool, signedIn);
+    TestSyncService service;
+    QVERIFY2(service.start(acceptingOptions()), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    ModalDialogAnswerer answerer(typeAndAnswer(id, password));
+    QCOMPARE(plugin.Signin(), signedIn);
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(APISignIn::getInstance()->GetSignIn(), signedIn);
+
+    const QList<TestSyncService::Request> requests = service.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.at(0).method, QStringLiteral("GET"));
+    QCOMPARE(requests.at(0).target, QStringLiteral("/endpoint_uri"));
+    QCOMPARE(requests.at(0).header("Authorization"), QByteArray("Basic <redacted>"));
+    QCOMPARE(requests.at(0).credentialsMatched, signedIn);
+}
+
+void SignInTest::signedInLastsUntilDestroyed()
+{
+    TestSyncService service;
+    QVERIFY2(service.start(acceptingOptions()), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+    {
+        ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword));
+        QVERIFY(plugin.Signin());
+        QCOMPARE(answerer.count(), 1);
+    }
+    {
+        ModalDialogAnswerer answerer(typeAndAnswer(QString(), QString(), Answer::Cancel));
+        QVERIFY(plugin.Signin());
+        QCoreApplication::processEvents();
+        QCOMPARE(answerer.count(), 0);
+    }
+    QCOMPARE(service.requests().size(), 1);
+
+    APISignIn::destroy();
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, QStringLiteral("wrong")));
+    QVERIFY(!plugin.Signin());
+    QCOMPARE(answerer.count(), 1);
+}
+
+void SignInTest::serverProblemsFailTheSignIn_data()
+{
+    QTest::addColumn<TestSyncService::Certificate>("certificate");
+    QTest::addColumn<TestSyncService::Mode>("mode");
+    QTest::addColumn<bool>("listening");
+    // Whether the request gets past the TLS handshake at all.
+    QTest::addColumn<bool>("requestReachesServer");
+
+    using Certificate = TestSyncService::Certificate;
+    using Mode = TestSyncService::Mode;
+    QTest::addRow("untrusted authority") << Certificate::UntrustedAuthority << Mode::Normal << true << false;
+    QTest::addRow("wrong host name") << Certificate::WrongHostName << Mode::Normal << true << false;
+    QTest::addRow("nothing listening") << Certificate::TrustedLocalhost << Mode::Normal << false << false;
+    QTest::addRow("server error") << Certificate::TrustedLocalhost << Mode::Status << true << true;
+    QTest::addRow("connection dropped") << Certificate::TrustedLocalhost << Mode::Drop << true << true;
+    QTest::addRow("no answer in time") << Certificate::TrustedLocalhost << Mode::Stall << true << true;
+}
+
+void SignInTest::serverProblemsFailTheSignIn()
+{
+    QFETCH(TestSyncService::Certificate, certificate);
+    QFETCH(TestSyncService::Mode, mode);
+    QFETCH(bool, listening);
+    QFETCH(bool, requestReachesServer);
+    qputenv("ZEV_TRANSFER_TIMEOUT_MS", "300");
+
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.certificate = certificate;
+    options.mode = mode;
+    options.status = 500;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    if (listening) {
+        pointPLMSettingsAt(service.port());
+    } else {
+        const quint16 port = closedPort();
+        QVERIFY(port != 0);
+        pointPLMSettingsAt(port);
+    }
+    LibraryWindowImplPlugin plugin;
+
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword));
+    QVERIFY(!plugin.Signin());
+    QCOMPARE(answerer.count(), 1);
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    if (requestReachesServer) // a dropped GET may be sent again
+        QTRY_VERIFY(!service.requests().isEmpty());
+    else
+        QCOMPARE(service.requests().size(), 0);
+}
+
+void SignInTest::nothingIsSentUnlessHttps_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("endPoint");
+    QTest::addColumn<QString>("id");
+
+    const QString endPoint = QStringLiteral("localhost:%1/endpoint_uri");
+    QTest::addRow("http") << int(ZEVAPISample::PLM_PROTOCOL_HTTP) << endPoint << acceptedID;
+    QTest::addRow("ssh") << int(ZEVAPISample::PLM_PROTOCOL_SSH) << endPoint << acceptedID;
+    QTest::addRow("protocol outside the list") << 7 << endPoint << acceptedID;
+    QTest::addRow("empty end point") << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << "" << acceptedID;
+    QTest::addRow("end point is no URL") << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << "local host:%1/x" << acceptedID;
+    QTest::addRow("colon in the ID") << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << endPoint << "ana:x";
+}
+
+void SignInTest::nothingIsSentUnlessHttps()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, endPoint);
+    QFETCH(QString, id);
+    TestSyncService service;
+    QVERIFY2(service.start(acceptingOptions()), qPrintable(service.errorString()));
+    PLMSettingDataSample* settings = PLMSettingDataSample::getInstance();
+    settings->SetPLMProtocol(static_cast<ZEVAPISample::PLMSettingProtocol>(protocol));
+    settings->SetPLMRestAPIEndPoint(endPoint.contains(QLatin1String("%1")) ? endPoint.arg(service.port()) : endPoint);
+    LibraryWindowImplPlugin plugin;
+
+    ModalDialogAnswerer answerer(typeAndAnswer(id, acceptedPassword));
+    QVERIFY(!plugin.Signin());
+    QCOMPARE(answerer.count(), 1);
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    QCOMPARE(service.requests().size(), 0);
+}
+
+ZEV_TEST_MAIN(SignInTest)
+#include "tst_signin.moc"
