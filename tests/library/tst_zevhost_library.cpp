@@ -26,6 +26,10 @@ Run zevhost(const QStringList& arguments)
     // from the command line for itself.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
+    // In a sanitized build the leak checker would add its summary to the error stream.
+    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), arguments);
