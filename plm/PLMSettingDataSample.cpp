@@ -27,8 +27,7 @@ PLMSettingDataSample::PLMSettingDataSample()
     , plmProtocol(DEFAULT_PLM_PROTOCOL)
     , plmRestAPIEndPoint(DEFAULT_PLM_RESTAPI_ENDPOINT)
     , configurationFilePath(DEFAULT_CONFIGURATION_FILE_PATH)
-{
-}
+{ }
 
 void PLMSettingDataSample::initialize()
 {
@@ -39,8 +38,7 @@ void PLMSettingDataSample::initialize()
 }
 
 void PLMSettingDataSample::clear()
-{
-}
+{ }
 
 QString PLMSettingDataSample::GetPLMServerURL() const
 {

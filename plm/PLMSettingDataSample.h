@@ -8,11 +8,7 @@ namespace ZEVAPISample {
 
 // How the plug-in would reach the PLM server. The values are also the rows of the
 // protocol choices on the settings page.
-enum PLMSettingProtocol : std::int32_t {
-    PLM_PROTOCOL_HTTPS = 0,
-    PLM_PROTOCOL_HTTP = 1,
-    PLM_PROTOCOL_SSH = 2
-};
+enum PLMSettingProtocol : std::int32_t { PLM_PROTOCOL_HTTPS = 0, PLM_PROTOCOL_HTTP = 1, PLM_PROTOCOL_SSH = 2 };
 
 // The built-in defaults. The server is a documentation-only host name, so a fresh
 // install never contacts a real machine.

@@ -61,7 +61,8 @@ void PLMSettingDataTest::settersStoreValuesUnchanged_data()
     QTest::addRow("ssh with blanks and a scheme")
         << QStringLiteral(" https://plm.example.net ") << 2 << QStringLiteral("plm.example.net/api v2/")
         << QStringLiteral("/tmp/conf dir/conf.json");
-    QTest::addRow("protocol outside the choices") << QStringLiteral("x") << 7 << QStringLiteral("y") << QStringLiteral("z");
+    QTest::addRow("protocol outside the choices")
+        << QStringLiteral("x") << 7 << QStringLiteral("y") << QStringLiteral("z");
     QTest::addRow("negative protocol") << QStringLiteral("x") << -1 << QStringLiteral("y") << QStringLiteral("z");
 }
 

@@ -24,9 +24,9 @@ Run runZevhost(const QStringList& arguments)
     // In a sanitized build the leak checker would add its summary to the error stream.
     if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
+            environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
     process.setProcessEnvironment(environment);
-    process.setArguments(QStringList({QStringLiteral("settings")}) + arguments);
+    process.setArguments(QStringList({ QStringLiteral("settings") }) + arguments);
     process.start();
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -68,21 +68,20 @@ void PLMSettingsCommandTest::printsWhatThePageStored_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    const QString defaults = storedValues("plm.example.com", "https", "plm.example.com/endpoint_uri",
-                                          "c:/configuration/conf.json");
-    const QStringList typing({"--set-url", "plm.example.org", "--set-protocol", "ssh", "--set-endpoint",
-                              "plm.example.org/rest api", "--set-config", "/opt/plm/conf.json"});
+    const QString defaults
+        = storedValues("plm.example.com", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
+    const QStringList typing({ "--set-url", "plm.example.org", "--set-protocol", "ssh", "--set-endpoint",
+        "plm.example.org/rest api", "--set-config", "/opt/plm/conf.json" });
     QTest::addRow("untouched page") << QStringList() << defaults;
     QTest::addRow("typed values") << typing
-                                  << storedValues("plm.example.org", "ssh", "plm.example.org/rest api",
-                                                  "/opt/plm/conf.json");
-    QTest::addRow("typed then reset") << typing + QStringList({"--reset"}) << defaults;
-    QTest::addRow("typed then refreshed") << typing + QStringList({"--refresh"})
-                                          << storedValues("plm.example.org", "ssh", "plm.example.org/rest api",
-                                                          "c:/configuration/conf.json");
-    QTest::addRow("empty server URL") << QStringList({"--set-url", ""})
-                                      << storedValues("", "https", "plm.example.com/endpoint_uri",
-                                                      "c:/configuration/conf.json");
+                                  << storedValues(
+                                         "plm.example.org", "ssh", "plm.example.org/rest api", "/opt/plm/conf.json");
+    QTest::addRow("typed then reset") << typing + QStringList({ "--reset" }) << defaults;
+    QTest::addRow("typed then refreshed")
+        << typing + QStringList({ "--refresh" })
+        << storedValues("plm.example.org", "ssh", "plm.example.org/rest api", "c:/configuration/conf.json");
+    QTest::addRow("empty server URL") << QStringList(
+        { "--set-url", "" }) << storedValues("", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
 }
 
 void PLMSettingsCommandTest::printsWhatThePageStored()
@@ -98,7 +97,7 @@ void PLMSettingsCommandTest::printsWhatThePageStored()
 void PLMSettingsCommandTest::screenshotShowsThePage()
 {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("settings page.png"));
-    const Run run = runZevhost({QStringLiteral("--screenshot"), path});
+    const Run run = runZevhost({ QStringLiteral("--screenshot"), path });
     QCOMPARE(run.exitCode, 0);
     const QImage image(path);
     QVERIFY(!image.isNull());
@@ -107,7 +106,7 @@ void PLMSettingsCommandTest::screenshotShowsThePage()
 
 void PLMSettingsCommandTest::unknownProtocolIsRefused()
 {
-    const Run run = runZevhost({QStringLiteral("--set-protocol"), QStringLiteral("ftp")});
+    const Run run = runZevhost({ QStringLiteral("--set-protocol"), QStringLiteral("ftp") });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"));
