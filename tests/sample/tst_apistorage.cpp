@@ -304,6 +304,12 @@ void APIStorageTest::fileSizes()
     QCOMPARE(storage->getFileSize(SAMPLE_STORAGE_DIRECTORY + "other.obj"), 7u);
     QCOMPARE(storage->getFileSize(SAMPLE_STORAGE_DIRECTORY + "missing.obj"), 0u);
     QCOMPARE(storage->getFileSize(QString()), 0u);
+
+    QFile huge(SAMPLE_STORAGE_DIRECTORY + "huge.bin");
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    if (!huge.resize((qint64(1) << 32) + 5))
+        QSKIP("this file system cannot hold a sparse file of more than 4 GiB");
+    QCOMPARE(storage->getFileSize(huge.fileName()), 5u); // sizes are 32 bits wide
 }
 
 ZEV_TEST_MAIN(APIStorageTest)

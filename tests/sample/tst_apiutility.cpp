@@ -18,6 +18,8 @@
 
 // Any value FileLoadViaString must leave alone when it returns null.
 static constexpr unsigned int untouchedSize = 0xDEADBEEF;
+// A sparse file this long has a length that does not fit 32 bits.
+static constexpr qint64 hugeLength = (qint64(1) << 32) + 5;
 
 class APIUtilityTest : public QObject
 {
@@ -106,6 +108,7 @@ void APIUtilityTest::fileLoadGivesNullForNothingToRead_data()
     QTest::newRow("local socket") << "socket";
     QTest::newRow("character device") << "device";
     QTest::newRow("file without read permission") << "unreadable";
+    QTest::newRow("length beyond 32 bits") << "huge";
 }
 
 void APIUtilityTest::fileLoadGivesNullForNothingToRead()
@@ -137,6 +140,12 @@ void APIUtilityTest::fileLoadGivesNullForNothingToRead()
         file.write("secret");
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    } else if (kind == "huge") {
+        path = scratch("huge.bin");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.resize(hugeLength))
+            QSKIP("this file system cannot hold a sparse file of more than 4 GiB");
     }
 
     unsigned int size = untouchedSize;
