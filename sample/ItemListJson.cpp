@@ -73,10 +73,11 @@ QString jsonString(const QString& text)
 }
 
 // "FOLDER" when the path names an existing directory (relative to the current
-// directory), "FILE" otherwise.
+// directory), "FILE" otherwise. A path with a NUL in it names nothing; Qt would warn
+// about it instead of answering.
 QString itemKind(const QString& filePath)
 {
-    if (!filePath.isEmpty() && QFileInfo(filePath).isDir())
+    if (!filePath.isEmpty() && !filePath.contains(QChar(0)) && QFileInfo(filePath).isDir())
         return QStringLiteral("FOLDER");
     return QStringLiteral("FILE");
 }

@@ -32,6 +32,14 @@ QJsonArray parsedList(const QByteArray& text)
     return document.array();
 }
 
+// Messages Qt or the library printed during one test function; the library logs nothing.
+QStringList messages;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    messages.append(message);
+}
+
 } // namespace
 
 class ItemListJsonTest : public QObject
@@ -39,6 +47,8 @@ class ItemListJsonTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void workedExample();
     void emptyList();
     void itemWithoutMetadataEndsWithThumbnailName();
@@ -52,6 +62,18 @@ private slots:
     void fileSizeIsUnsigned32Bit();
     void members();
 };
+
+void ItemListJsonTest::init()
+{
+    messages.clear();
+    qInstallMessageHandler(recordMessage);
+}
+
+void ItemListJsonTest::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+    QCOMPARE(messages, QStringList());
+}
 
 void ItemListJsonTest::workedExample()
 {
