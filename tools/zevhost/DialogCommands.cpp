@@ -1,0 +1,309 @@
+// zevhost search and zevhost signin: run the plug-in's search and sign-in as the host
+// does, answering the modal dialog they open from the command line's options.
+
+#include "host/LibraryWindowInterface.h"
+#include "tools/zevhost/Command.h"
+#include "tools/zevhost/HostSession.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace ZEVHost {
+namespace {
+
+// Answers the modal dialog with the given object name once it is up. The answer returns
+// an error text, empty on success; on an error the dialog is rejected.
+class DialogAnswerer
+{
+public:
+    DialogAnswerer(const QString& objectName, std::function<QString(QDialog*)> answer)
+        : expectedName(objectName)
+        , action(std::move(answer))
+    {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { answerIfUp(); });
+        poll.start();
+    }
+
+    bool answered() const { return seen; }
+    QString error() const { return failure; }
+
+private:
+    void answerIfUp()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        seen = true;
+        if (dialog->objectName() != expectedName)
+            failure = QStringLiteral("expected the dialog \"%1\", got \"%2\"").arg(expectedName, dialog->objectName());
+        else
+            failure = action(dialog);
+        if (!failure.isEmpty())
+            dialog->reject();
+    }
+
+    QString expectedName;
+    std::function<QString(QDialog*)> action;
+    QTimer poll;
+    bool seen = false;
+    QString failure;
+};
+
+template <typename Widget>
+Widget* child(QDialog* dialog, const char* name, QString& error)
+{
+    auto* widget = dialog->findChild<Widget*>(QLatin1String(name));
+    if (!widget && error.isEmpty())
+        error = QStringLiteral("the dialog has no \"%1\"").arg(QLatin1String(name));
+    return widget;
+}
+
+// Types text into a field the way a user replaces its contents.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(text);
+}
+
+QString saveScreenshot(QDialog* dialog, const QString& path)
+{
+    QApplication::processEvents();
+    if (!dialog->grab().save(path, "PNG"))
+        return QStringLiteral("cannot write the screenshot %1").arg(path);
+    return QString();
+}
+
+// Clicks the dialog's OK or Cancel button.
+QString press(QDialog* dialog, bool cancel)
+{
+    QString error;
+    auto* button = child<QPushButton>(dialog, cancel ? "cancelButton" : "okButton", error);
+    if (button)
+        button->click();
+    return error;
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// --- search ---
+
+struct Criterion
+{
+    const char* option;
+    const char* comboBox;
+};
+
+// In the order a user sets them: the division first, since it refills the brand list.
+const Criterion criteria[] = {
+    {"division", "cbServiceDivision"},
+    {"brand", "cbBrand"},
+    {"product-type", "cbProductType"},
+    {"season", "cbSeasonCreated"},
+};
+
+void addSearchOptions(QCommandLineParser& parser)
+{
+    parser.addPositionalArgument(QStringLiteral("ITEM_ID"),
+                                 QStringLiteral("Item ID whose kind the search is for, such as PATTERN or FABRIC."));
+    parser.addOption({QStringLiteral("name"), QStringLiteral("Type this text into the name field."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("division"), QStringLiteral("Choose this service division."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("brand"), QStringLiteral("Choose this brand."), QStringLiteral("text")});
+    parser.addOption({QStringLiteral("product-type"),
+                      QStringLiteral("Choose this product type (offered for PATTERN, PROJECT and GARMENT)."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("season"), QStringLiteral("Choose this season created."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("cancel"), QStringLiteral("Cancel the dialog instead of pressing OK.")});
+    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a picture of the dialog as PNG before "
+                                                                   "answering it."),
+                      QStringLiteral("file.png")});
+}
+
+QString answerSearch(QDialog* dialog, const QCommandLineParser& parser)
+{
+    QString error;
+    if (parser.isSet(QStringLiteral("name"))) {
+        if (auto* name = child<QLineEdit>(dialog, "lineEdit_ItemName", error))
+            typeInto(name, parser.value(QStringLiteral("name")));
+    }
+    for (const Criterion& criterion : criteria) {
+        const QString option = QLatin1String(criterion.option);
+        if (!error.isEmpty() || !parser.isSet(option))
+            continue;
+        auto* comboBox = child<QComboBox>(dialog, criterion.comboBox, error);
+        if (!comboBox)
+            break;
+        const QString text = parser.value(option);
+        const int row = comboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (comboBox->isHidden() || row < 0)
+            return QStringLiteral("the dialog offers no %1 \"%2\"").arg(option, text);
+        comboBox->setCurrentIndex(row);
+    }
+    if (!error.isEmpty())
+        return error;
+    if (parser.isSet(QStringLiteral("screenshot"))) {
+        error = saveScreenshot(dialog, parser.value(QStringLiteral("screenshot")));
+        if (!error.isEmpty())
+            return error;
+    }
+    return press(dialog, parser.isSet(QStringLiteral("cancel")));
+}
+
+int runSearch(HostSession& session, const QCommandLineParser& parser)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return session.fail(QStringLiteral("expected exactly one ITEM_ID"));
+    if (!session.start())
+        return 1;
+
+    DialogAnswerer answerer(QStringLiteral("DialogSearch"),
+                            [&parser](QDialog* dialog) { return answerSearch(dialog, parser); });
+    std::string result;
+    const bool returned = session.plugin()->GetSearchItemList(positional.first().toUtf8().toStdString(), 1, 0,
+                                                              ZEVAPI::SORT_NONE, true, result);
+    if (!answerer.answered())
+        return session.fail(QStringLiteral("the plug-in opened no search dialog"));
+    if (!answerer.error().isEmpty())
+        return session.fail(answerer.error());
+
+    QTextStream& out = session.out();
+    out << "returned: " << yesNo(returned) << '\n';
+    out.flush();
+    std::fwrite(result.data(), 1, result.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+// --- signin ---
+
+const QStringList protocolChoices = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh")};
+
+void addSigninOptions(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("id"), QStringLiteral("Type this ID into the Email field."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("password"),
+                      QStringLiteral("Type this password (visible to other users of the machine: prefer "
+                                     "--password-env)."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("password-env"),
+                      QStringLiteral("Type the password held in this environment variable."),
+                      QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("cancel"), QStringLiteral("Cancel the dialog instead of pressing OK.")});
+    parser.addOption({QStringLiteral("plm-endpoint"),
+                      QStringLiteral("First set the PLM REST end point on the settings page (such as "
+                                     "localhost:8443/endpoint_uri)."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("plm-protocol"),
+                      QStringLiteral("First set the PLM protocol on the settings page: https, http or ssh."),
+                      QStringLiteral("protocol")});
+    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a picture of the dialog as PNG before "
+                                                                   "answering it."),
+                      QStringLiteral("file.png")});
+}
+
+// Sets the PLM settings the sign-in checks against, through the settings page as a
+// host's user would; releasing the page makes the plug-in store them.
+bool applyPLMSettings(HostSession& session, const QCommandLineParser& parser)
+{
+    const bool endPoint = parser.isSet(QStringLiteral("plm-endpoint"));
+    const bool protocol = parser.isSet(QStringLiteral("plm-protocol"));
+    if (!endPoint && !protocol)
+        return true;
+    ZEVAPI::LibraryWindowInterface* plugin = session.plugin();
+    QWidget* page = plugin->GetPLMSettingsWidget();
+    auto* endPointField = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_EndPoint")) : nullptr;
+    auto* protocolField = page ? page->findChild<QComboBox*>(QStringLiteral("comboBox_Protocol")) : nullptr;
+    if (!endPointField || !protocolField) {
+        plugin->ReleasePLMSettingsWidget();
+        session.fail(QStringLiteral("the plug-in gave no PLM settings page with the expected fields"));
+        return false;
+    }
+    if (endPoint)
+        typeInto(endPointField, parser.value(QStringLiteral("plm-endpoint")));
+    if (protocol)
+        protocolField->setCurrentIndex(protocolField->findText(parser.value(QStringLiteral("plm-protocol"))));
+    plugin->ReleasePLMSettingsWidget();
+    return true;
+}
+
+QString answerSignin(QDialog* dialog, const QCommandLineParser& parser, const QString& password)
+{
+    QString error;
+    auto* id = child<QLineEdit>(dialog, "lineEdit_ID", error);
+    auto* passwordField = child<QLineEdit>(dialog, "lineEdit_Passwd", error);
+    if (!error.isEmpty())
+        return error;
+    if (parser.isSet(QStringLiteral("id")))
+        typeInto(id, parser.value(QStringLiteral("id")));
+    typeInto(passwordField, password);
+    if (parser.isSet(QStringLiteral("screenshot"))) {
+        error = saveScreenshot(dialog, parser.value(QStringLiteral("screenshot")));
+        if (!error.isEmpty())
+            return error;
+    }
+    return press(dialog, parser.isSet(QStringLiteral("cancel")));
+}
+
+int runSignin(HostSession& session, const QCommandLineParser& parser)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return session.fail(QStringLiteral("signin takes no arguments"));
+    if (parser.isSet(QStringLiteral("password")) && parser.isSet(QStringLiteral("password-env")))
+        return session.fail(QStringLiteral("give either --password or --password-env"));
+    const QString protocol = parser.value(QStringLiteral("plm-protocol"));
+    if (parser.isSet(QStringLiteral("plm-protocol")) && !protocolChoices.contains(protocol))
+        return session.fail(QStringLiteral("--plm-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
+    QString password = parser.value(QStringLiteral("password"));
+    if (parser.isSet(QStringLiteral("password-env"))) {
+        const QString name = parser.value(QStringLiteral("password-env"));
+        if (!qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
+            return session.fail(QStringLiteral("the environment variable %1 is not set").arg(name));
+        password = qEnvironmentVariable(name.toLocal8Bit().constData());
+    }
+    if (!session.start() || !applyPLMSettings(session, parser))
+        return 1;
+
+    DialogAnswerer answerer(QStringLiteral("DialogSignIn"), [&parser, &password](QDialog* dialog) {
+        return answerSignin(dialog, parser, password);
+    });
+    const bool signedIn = session.plugin()->Signin();
+    password.fill(QChar(u'\0'));
+    password.clear();
+    if (answerer.answered() && !answerer.error().isEmpty())
+        return session.fail(answerer.error());
+
+    session.out() << "dialog shown: " << yesNo(answerer.answered()) << '\n'
+                  << "signed in: " << yesNo(signedIn) << '\n';
+    return 0;
+}
+
+const CommandRegistration search({"search",
+                                  "Run a search for ITEM_ID, answering the search dialog; prints \"returned: "
+                                  "true|false\" and then the result text as the plug-in gave it.",
+                                  &addSearchOptions, &runSearch});
+const CommandRegistration signin({"signin",
+                                  "Run the sign-in, answering the sign-in dialog; prints whether it was shown and "
+                                  "whether the user is signed in.",
+                                  &addSigninOptions, &runSignin});
+
+} // namespace
+} // namespace ZEVHost
