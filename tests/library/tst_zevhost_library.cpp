@@ -88,6 +88,8 @@ private slots:
 
 void ZevhostLibraryTest::initTestCase()
 {
+    QVERIFY2(QFile::exists(qEnvironmentVariable("ZEV_TEST_ZEVHOST")), "ZEV_TEST_ZEVHOST names no zevhost");
+    QVERIFY2(QFile::exists(qEnvironmentVariable("ZEV_TEST_PLUGIN")), "ZEV_TEST_PLUGIN names no plug-in");
     QVERIFY(QDir().mkpath(storageFolder()));
     QFile file(storageFolder() + QStringLiteral("1001.zfab"));
     QVERIFY(file.open(QIODevice::WriteOnly));
