@@ -31,6 +31,10 @@ ScreenshotCommandTest::Run ScreenshotCommandTest::zevhost(const QStringList& arg
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
+    // Under the sanitizers, keep the suppression summary out of the compared error text.
+    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
     process.setProcessEnvironment(environment);
     process.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), QStringList{QStringLiteral("screenshot")} + arguments);
     Run run;

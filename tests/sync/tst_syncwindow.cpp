@@ -374,6 +374,7 @@ void SyncWindowTest::dragStartsOnlyInTheTitleBar()
     QCOMPARE(window.isDragging, drags);
     sendMouse(window, QEvent::MouseMove, press, QPoint(300, 250) + press + QPoint(40, 30));
     QCOMPARE(window.pos(), drags ? QPoint(340, 280) : QPoint(300, 250));
+    QCOMPARE(window.windowPos, drags ? QPoint(340, 280) : QPoint(200, 200));
     sendMouse(window, QEvent::MouseButtonRelease, press, QPoint(300, 250) + press + QPoint(60, 10));
 
     const QPoint expected = drags ? QPoint(360, 260) : QPoint(300, 250);
