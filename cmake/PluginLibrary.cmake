@@ -14,7 +14,9 @@ file(GLOB ZEV_RESOURCE_COLLECTIONS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/reso
 list(APPEND ZEV_PRODUCT_SOURCES ${ZEV_RESOURCE_COLLECTIONS})
 
 add_library(ZevPluginObjects OBJECT ${ZEV_PRODUCT_SOURCES})
-target_include_directories(ZevPluginObjects PUBLIC "${PROJECT_SOURCE_DIR}")
+# The generated form headers too, so that code including a dialog's header finds its Ui class.
+target_include_directories(ZevPluginObjects PUBLIC "${PROJECT_SOURCE_DIR}"
+    "${CMAKE_CURRENT_BINARY_DIR}/ZevPluginObjects_autogen/include")
 target_link_libraries(ZevPluginObjects PUBLIC
     ZEV::HostInterface Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Svg)
 set_target_properties(ZevPluginObjects PROPERTIES

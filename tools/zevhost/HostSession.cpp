@@ -54,8 +54,8 @@ void HostSession::addCommonOptions(QCommandLineParser& parser)
 
 bool HostSession::configure(const QCommandLineParser& parser)
 {
-    pluginPath = parser.isSet(QStringLiteral("plugin")) ? parser.value(QStringLiteral("plugin"))
-                                                        : qEnvironmentVariable("ZEVHOST_PLUGIN", QStringLiteral(ZEVHOST_DEFAULT_PLUGIN));
+    if (pluginPath.isEmpty())
+        pluginPath = qEnvironmentVariable("ZEVHOST_PLUGIN", QStringLiteral(ZEVHOST_DEFAULT_PLUGIN));
     if (parser.isSet(QStringLiteral("colorways"))) {
         const QString names = parser.value(QStringLiteral("colorways"));
         host.setColorways(names.isEmpty() ? QStringList() : names.split(QLatin1Char(',')));

@@ -33,6 +33,8 @@ public:
     static void addCommonOptions(QCommandLineParser& parser);
     // Reads the common options; false with a message on the error stream when one is bad.
     bool configure(const QCommandLineParser& parser);
+    // The plug-in library to load instead of ZEVHOST_PLUGIN or the built one.
+    void setPluginPath(const QString& path) { pluginPath = path; }
 
     // Loads the plug-in, fills the fabric list, creates the plug-in object, opens the
     // main window, asks the first enable query and places the menu action. False with

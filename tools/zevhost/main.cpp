@@ -5,6 +5,7 @@
 #include "tools/zevhost/HostSession.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -35,12 +36,40 @@ bool wantsDisplay(int argc, char** argv)
     return false;
 }
 
+// QGuiApplication claims "-plugin"/"--plugin" for its own plugins, so zevhost takes its
+// --plugin option out of the arguments before the application object sees them.
+QString takePluginOption(int& argc, char** argv, bool& missingValue)
+{
+    QString path;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--plugin" || argument == "-plugin") {
+            if (i + 1 < argc)
+                path = QFile::decodeName(argv[++i]);
+            else
+                missingValue = true;
+            continue;
+        }
+        if (argument.startsWith("--plugin=")) {
+            path = QFile::decodeName(argument.mid(int(qstrlen("--plugin="))));
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!wantsDisplay(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool pluginValueMissing = false;
+    const QString pluginPath = takePluginOption(argc, argv, pluginValueMissing);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zevhost"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -77,7 +106,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (pluginValueMissing) {
+        err << "zevhost " << command->name << ": Missing value after '--plugin'.\n";
+        return 1;
+    }
+
     HostSession session;
+    if (!pluginPath.isEmpty())
+        session.setPluginPath(pluginPath);
     if (!session.configure(parser))
         return 1;
     return command->run(session, parser);
