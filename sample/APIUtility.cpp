@@ -21,9 +21,16 @@ FILE* FileOpen(const QString* path, const char* mode)
     return std::fopen(path->toLocal8Bit().constData(), mode);
 }
 
+// A path holding a NUL names no file: handed to the system it would be cut short and
+// name another one.
+static bool canNameAFile(const QString& path)
+{
+    return !path.isEmpty() && !path.contains(QChar(0));
+}
+
 FILE* OpenRegularFileForReading(const QString& path)
 {
-    if (path.isEmpty())
+    if (!canNameAFile(path))
         return nullptr;
     // O_NONBLOCK keeps open() from waiting for a writer when a FIFO sits at the path;
     // fstat on the open descriptor then decides, so nothing can be swapped in between.
@@ -46,7 +53,7 @@ FILE* OpenRegularFileForReading(const QString& path)
 
 unsigned char* FileLoadViaString(QString path, unsigned int& size)
 {
-    if (path.isEmpty())
+    if (!canNameAFile(path))
         return nullptr;
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())

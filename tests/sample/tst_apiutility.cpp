@@ -109,6 +109,7 @@ void APIUtilityTest::fileLoadGivesNullForNothingToRead_data()
     QTest::newRow("character device") << "device";
     QTest::newRow("file without read permission") << "unreadable";
     QTest::newRow("length beyond 32 bits") << "huge";
+    QTest::newRow("NUL after the name of an existing file") << "nul";
 }
 
 void APIUtilityTest::fileLoadGivesNullForNothingToRead()
@@ -140,6 +141,13 @@ void APIUtilityTest::fileLoadGivesNullForNothingToRead()
         file.write("secret");
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    } else if (kind == "nul") {
+        // Cut at the NUL, the path would name this file.
+        QFile file(scratch("real.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("content");
+        file.close();
+        path = scratch("real.bin") + QChar(0) + QStringLiteral("tail");
     } else if (kind == "huge") {
         path = scratch("huge.bin");
         QFile file(path);
