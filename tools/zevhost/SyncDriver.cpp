@@ -1,0 +1,182 @@
+#include "tools/zevhost/SyncDriver.h"
+
+#include "tools/zevhost/HostSession.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ZEVHost {
+
+namespace {
+
+const QString CHECK = QStringLiteral("check");
+const QString GLB = QStringLiteral("glb");
+const QString TURNTABLE = QStringLiteral("turntable");
+const QString NEW_VERSION = QStringLiteral("new-version");
+
+// Answers every message box that comes up while it lives with OK, keeping what it said.
+class MessageBoxAnswerer
+{
+public:
+    MessageBoxAnswerer()
+    {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { answer(); });
+        poll.start();
+    }
+
+    QVector<SyncOutcome::Box> boxes() const { return seen; }
+
+private:
+    void answer()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box || !box->isVisible() || box->property("zevhostAnswered").toBool())
+                continue;
+            box->setProperty("zevhostAnswered", true);
+            seen.append({box->windowTitle(), box->text()});
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->done(0);
+        }
+    }
+
+    QTimer poll;
+    QVector<SyncOutcome::Box> seen;
+};
+
+// The plug-in's sync window, found by its class as the host would see it.
+QWidget* findSyncWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->inherits("ZEVAPI::QtRender"))
+            return window;
+    }
+    return nullptr;
+}
+
+// Checks a box the way a click does, so that its slots run.
+void check(QCheckBox* box)
+{
+    if (!box->isChecked())
+        box->click();
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+void addSyncChoiceOptions(QCommandLineParser& parser)
+{
+    parser.addOption({CHECK, QStringLiteral("Colorway boxes to check, by index, comma-separated (e.g. 0,2)."),
+                      QStringLiteral("indexes")});
+    parser.addOption({GLB, QStringLiteral("Check EXPORT GLB.")});
+    parser.addOption({TURNTABLE, QStringLiteral("Check RENDER TURNTABLE.")});
+    parser.addOption({NEW_VERSION, QStringLiteral("Check NEW VERSION and type this version name."),
+                      QStringLiteral("name")});
+}
+
+bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QString& error)
+{
+    choices = SyncChoices();
+    if (parser.isSet(CHECK)) {
+        const QStringList items = parser.value(CHECK).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& item : items) {
+            bool ok = false;
+            const int index = item.trimmed().toInt(&ok);
+            if (!ok || index < 0) {
+                error = QStringLiteral("--check needs colorway indexes like 0,2, got \"%1\"").arg(parser.value(CHECK));
+                return false;
+            }
+            choices.colorways.append(index);
+        }
+    }
+    choices.exportGlb = parser.isSet(GLB);
+    choices.renderTurntable = parser.isSet(TURNTABLE);
+    choices.newVersion = parser.isSet(NEW_VERSION);
+    choices.versionName = parser.value(NEW_VERSION);
+    return true;
+}
+
+bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
+{
+    outcome = SyncOutcome();
+    QAction* action = session.syncAction();
+    if (!action) {
+        error = QStringLiteral("the plug-in's action is not in the host's plug-in menu");
+        return false;
+    }
+    action->trigger();
+    QWidget* window = findSyncWindow();
+    if (!window || window->isHidden()) {
+        error = QStringLiteral("the sync action showed no sync window");
+        return false;
+    }
+
+    for (int index : choices.colorways) {
+        auto* box = window->findChild<QCheckBox*>(QStringLiteral("colorwayBox%1").arg(index));
+        if (!box || box->isHidden()) {
+            error = QStringLiteral("the sync window offers no colorway %1").arg(index);
+            return false;
+        }
+        check(box);
+    }
+    auto* exportGlbBox = window->findChild<QCheckBox*>(QStringLiteral("exportGlbBox"));
+    auto* renderTurntableBox = window->findChild<QCheckBox*>(QStringLiteral("renderTurntableBox"));
+    auto* newVersionBox = window->findChild<QCheckBox*>(QStringLiteral("newVersionBox"));
+    auto* versionNameEdit = window->findChild<QLineEdit*>(QStringLiteral("versionNameEdit"));
+    auto* uploadButton = window->findChild<QPushButton*>(QStringLiteral("uploadButton"));
+    if (!exportGlbBox || !renderTurntableBox || !newVersionBox || !versionNameEdit || !uploadButton) {
+        error = QStringLiteral("the sync window lacks its option boxes or its UPLOAD button");
+        return false;
+    }
+    if (choices.exportGlb)
+        check(exportGlbBox);
+    if (choices.renderTurntable)
+        check(renderTurntableBox);
+    if (choices.newVersion) {
+        check(newVersionBox);
+        versionNameEdit->setFocus();
+        versionNameEdit->selectAll();
+        versionNameEdit->insert(choices.versionName);
+    }
+    QApplication::processEvents();
+
+    session.garment().log().clear();
+    MessageBoxAnswerer answerer;
+    uploadButton->click();
+    const QStringList calls = session.garment().log().calls();
+    for (const QString& call : calls) {
+        if (call.startsWith(QLatin1String("Write")))
+            outcome.hostWrites.append(call);
+    }
+    outcome.boxes = answerer.boxes();
+    return true;
+}
+
+void printSyncOutcome(QTextStream& out, const SyncOutcome& outcome)
+{
+    out << "host asked to write:" << (outcome.hostWrites.isEmpty() ? " nothing" : "") << '\n';
+    for (const QString& write : outcome.hostWrites)
+        out << "  " << write << '\n';
+    if (outcome.boxes.isEmpty())
+        out << "error box: none\n";
+    for (const SyncOutcome::Box& box : outcome.boxes)
+        out << "error box: title " << quoted(box.title) << ", text " << quoted(box.text) << '\n';
+    out.flush();
+}
+
+} // namespace ZEVHost
