@@ -324,7 +324,6 @@ void SyncWindowTest::paintsNothingAfterCloseThisWindow()
 
     window.closeThisWindow();
     QVERIFY(window.isHidden());
-    window.update();
     const QImage after = window.grab().toImage();
     QCOMPARE(after.size(), before.size());
 
@@ -459,7 +458,8 @@ void SyncWindowTest::reopeningResetsTheChoices()
     const QPoint grip(60, 12);
     sendMouse(window, QEvent::MouseButtonPress, grip, QPoint(200, 200) + grip);
     sendMouse(window, QEvent::MouseButtonRelease, grip, QPoint(260, 230) + grip);
-    const QString chosen = QStringLiteral("colorways x-x----- glb 1 turntable 1 new version 1 name \"v2\" shown at 260,230");
+    const QString chosen
+        = QStringLiteral("colorways x-x----- glb 1 turntable 1 new version 1 name \"v2\" shown at 260,230");
     QCOMPARE(choicesOf(window), chosen);
 
     // Minimised counts as visible: the choices stay.

@@ -175,7 +175,8 @@ void TurntableRenderTest::selectionAndOutputs_data()
                                          << QStringList{"SetActiveColorwayIndex(1)"};
     QStringList firstEight;
     for (int j = 0; j < 8; ++j)
-        firstEight << QStringLiteral("SetActiveColorwayIndex(%1)").arg(j) << QStringLiteral("WriteGLB(T%1/%1.glb)").arg(j);
+        firstEight << QStringLiteral("SetActiveColorwayIndex(%1)").arg(j)
+                   << QStringLiteral("WriteGLB(T%1/%1.glb)").arg(j);
     QTest::newRow("10 colorways: 8 and 9 never") << 10 << -1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << true << false
                                                  << firstEight + QStringList{"SetActiveColorwayIndex(1)"};
     QTest::newRow("fewer names than the count")
