@@ -30,9 +30,13 @@ public:
     // Refreshes the colorway rows from the host, lays the window out and shows it.
     void viewWindow();
 
-    // Has the host write the selected outputs into the turntable folder.
+    // Has the host write a GLB file of its active colorway; false without the host's
+    // export interface or a path.
     bool createGLB(QString path);
+    // Removes the turntable folder beside the open file, if there is one.
     void deleteTurntable();
+    // Removes a folder with its files and sub-folders; hidden entries stay, and so does
+    // a folder that still holds them. Symbolic links are removed as links, never followed.
     void deleteFolder(QDir& dir);
 
     // Tells the sync service which file to take.
