@@ -177,7 +177,7 @@ int runSearch(HostSession& session, const QCommandLineParser& parser)
     DialogAnswerer answerer(QStringLiteral("DialogSearch"),
                             [&parser](QDialog* dialog) { return answerSearch(dialog, parser); });
     std::string result;
-    const bool returned = session.plugin()->GetSearchItemList(positional.first().toUtf8().toStdString(), 1, 0,
+    const bool returned = session.plugin()->GetSearchItemList(positional.first().toUtf8().toStdString(), 1, 20,
                                                               ZEVAPI::SORT_NONE, true, result);
     if (!answerer.answered())
         return session.fail(QStringLiteral("the plug-in opened no search dialog"));
