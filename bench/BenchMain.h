@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+// Runs the calling program again in a sandbox of its own and returns its exit status:
+// a fresh HOME (the storage folder is computed from HOME when the library loads, so it
+// must be set before the program starts), a private XDG_RUNTIME_DIR, a scratch working
+// directory and the offscreen platform unless another one is set. The sandbox is removed
+// afterwards. Inside the sandbox it returns -1 and the program goes on.
+int zevRunInSandbox(int argc, char** argv);
+
+// The sandbox folder of this run (empty outside one).
+QString zevBenchSandbox();
+
+// main() of a benchmark program: the sandbox, Google Benchmark's flags, a QApplication.
+#define ZEV_BENCHMARK_MAIN()                                                                                           \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        if (const int status = zevRunInSandbox(argc, argv); status >= 0)                                               \
+            return status;                                                                                             \
+        benchmark::Initialize(&argc, argv);                                                                            \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                                        \
+            return 1;                                                                                                  \
+        QApplication application(argc, argv);                                                                          \
+        benchmark::RunSpecifiedBenchmarks();                                                                           \
+        benchmark::Shutdown();                                                                                         \
+        return 0;                                                                                                      \
+    }

@@ -1,0 +1,266 @@
+// The item listing: a 20-item page of GetItemList against the same page written with
+// QJsonDocument, and the cost per item of GetSearchList as the storage grows.
+
+#include "bench/BenchMain.h"
+
+#include "plugin/LibraryWindowImplPlugin.h"
+#include "sample/APIStorage.h"
+#include "sample/APIUtility.h"
+#include "sample/SampleConstants.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZEVAPISample::APIStorage;
+using ZEVAPISample::LibraryAPIItem;
+using ZEVAPI::SORT_DATE;
+using ZEVAPI::SORT_NONE;
+using ZEVAPI::ZEV_FINDER_SORT;
+
+constexpr unsigned int PAGE_SIZE = 20;
+constexpr size_t CATALOGUE_SIZE = 116;
+const std::string ALL_FOLDERS = "All";
+
+// The plug-in object with the whole sample catalogue in its storage.
+class Catalogue
+{
+public:
+    Catalogue()
+    {
+        APIStorage* storage = APIStorage::getInstance();
+        storage->generateAPIItemListForTandro();
+        storage->generateAPIItemListForPatterns();
+        storage->generateAPIItemListForTrims();
+        storage->generateAPIItemListForFabrics();
+        storage->generateAPIItemListForProjectFiles();
+        storage->generateAPIItemListForAvatars();
+        storage->generateAPIItemListForGarments();
+        storage->generateAPIItemListForTopstitches();
+        storage->generateAPIItemListForButtonHeads();
+        storage->generateAPIItemListForButtonHoles();
+        storage->generateAPIItemListForZipperPulers();
+        storage->generateAPIItemListForZipperSliders();
+        storage->generateAPIItemListForZipperTopStoppers();
+        storage->generateAPIItemListForZipperBottomStoppers();
+        storage->generateAPIItemListForMyModel();
+    }
+
+    std::vector<LibraryAPIItem> items() const { return APIStorage::getInstance()->GetSearchList(QString(), {}); }
+
+    ZEVAPI::LibraryWindowImplPlugin plugin;
+};
+
+QJsonObject jsonObjectOf(const LibraryAPIItem& item)
+{
+    const QString& path = item.sampleItem.filePath;
+    QJsonObject object;
+    object.insert(QStringLiteral("itemID"), item.itemID);
+    object.insert(QStringLiteral("type"),
+                  !path.isEmpty() && QFileInfo(path).isDir() ? QStringLiteral("FOLDER") : QStringLiteral("FILE"));
+    object.insert(QStringLiteral("name"), item.itemName);
+    object.insert(QStringLiteral("path"), path);
+    object.insert(QStringLiteral("dateTime"), item.dateTime);
+    object.insert(QStringLiteral("fileSize"), qint64(item.fileSize));
+    object.insert(QStringLiteral("thumbnailName"), item.sampleItem.iconThumbnailPath);
+    if (!item.metaData.isEmpty()) {
+        QJsonObject metaData;
+        for (auto entry = item.metaData.cbegin(); entry != item.metaData.cend(); ++entry)
+            metaData.insert(entry.key(), entry.value().toString());
+        object.insert(QStringLiteral("metaData"), QJsonArray{metaData});
+    }
+    return object;
+}
+
+// The baseline writer: the same members through QJsonDocument, compact.
+std::string qjsonPage(const std::vector<LibraryAPIItem>& page)
+{
+    QJsonArray array;
+    for (const LibraryAPIItem& item : page)
+        array.append(jsonObjectOf(item));
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::vector<LibraryAPIItem> pageOf(const std::vector<LibraryAPIItem>& items, unsigned int pageNo, unsigned int pageSize)
+{
+    const size_t first = size_t(pageNo - 1) * pageSize;
+    if (pageNo == 0 || first >= items.size())
+        return {};
+    const size_t end = std::min(first + pageSize, items.size());
+    return std::vector<LibraryAPIItem>(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(end));
+}
+
+// The baseline listing: the same search and page as GetItemList, written by qjsonPage.
+std::string baselineItemList(const std::string& folderID, unsigned int pageNo, unsigned int pageSize, bool byDate)
+{
+    QMap<QString, QVariant> filter;
+    filter.insert(META_DATA_KEY_0_DATA_TYPE, QString::fromUtf8(folderID.c_str()));
+    std::vector<LibraryAPIItem> items = APIStorage::getInstance()->GetSearchList(QString(), filter);
+    if (byDate)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
+    return qjsonPage(pageOf(items, pageNo, pageSize));
+}
+
+bool sameJson(const std::string& a, const std::string& b)
+{
+    const QJsonDocument left = QJsonDocument::fromJson(QByteArray::fromStdString(a));
+    const QJsonDocument right = QJsonDocument::fromJson(QByteArray::fromStdString(b));
+    return left.isArray() && left == right;
+}
+
+bool distinctDateTimes(std::vector<LibraryAPIItem> items)
+{
+    std::sort(items.begin(), items.end(),
+              [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
+    return std::adjacent_find(items.begin(), items.end(), [](const LibraryAPIItem& a, const LibraryAPIItem& b) {
+               return a.dateTime == b.dateTime;
+           }) == items.end();
+}
+
+// Checks that the catalogue is the expected one and that both writers give the same
+// page; false (with the benchmark skipped) otherwise.
+bool readyToCompare(benchmark::State& state, Catalogue& catalogue, ZEV_FINDER_SORT sort)
+{
+    const std::vector<LibraryAPIItem> items = catalogue.items();
+    if (items.size() != CATALOGUE_SIZE) {
+        state.SkipWithError("the catalogue does not hold 116 items");
+        return false;
+    }
+    // Items with equal date-times may legitimately come out in another order.
+    if (sort != SORT_NONE && !distinctDateTimes(items))
+        return true;
+    const std::string product = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, sort, true, std::string());
+    if (!sameJson(product, baselineItemList(ALL_FOLDERS, 1, PAGE_SIZE, sort != SORT_NONE))) {
+        state.SkipWithError("GetItemList and the QJsonDocument page differ");
+        return false;
+    }
+    return true;
+}
+
+void ItemListPage_GetItemList(benchmark::State& state, ZEV_FINDER_SORT sort)
+{
+    Catalogue catalogue;
+    if (!readyToCompare(state, catalogue, sort))
+        return;
+    for (auto _ : state) {
+        std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, sort, true, std::string());
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void ItemListPage_QJsonBaseline(benchmark::State& state, ZEV_FINDER_SORT sort)
+{
+    Catalogue catalogue;
+    if (!readyToCompare(state, catalogue, sort))
+        return;
+    for (auto _ : state) {
+        std::string page = baselineItemList(ALL_FOLDERS, 1, PAGE_SIZE, sort != SORT_NONE);
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+BENCHMARK_CAPTURE(ItemListPage_GetItemList, storage_order, SORT_NONE);
+BENCHMARK_CAPTURE(ItemListPage_QJsonBaseline, storage_order, SORT_NONE);
+BENCHMARK_CAPTURE(ItemListPage_GetItemList, by_date, SORT_DATE);
+BENCHMARK_CAPTURE(ItemListPage_QJsonBaseline, by_date, SORT_DATE);
+
+// The writers alone, on the same 20 items.
+void PageWriter_ItemListJson(benchmark::State& state)
+{
+    Catalogue catalogue;
+    const std::vector<LibraryAPIItem> page = pageOf(catalogue.items(), 1, PAGE_SIZE);
+    for (auto _ : state) {
+        std::string text = generateJSONFromLibraryAPIItemList(page).toUtf8().toStdString();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(PageWriter_ItemListJson);
+
+void PageWriter_QJsonBaseline(benchmark::State& state)
+{
+    Catalogue catalogue;
+    const std::vector<LibraryAPIItem> page = pageOf(catalogue.items(), 1, PAGE_SIZE);
+    for (auto _ : state) {
+        std::string text = qjsonPage(page);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(PageWriter_QJsonBaseline);
+
+// A copy that shares no text with the original, so a large storage is not a few
+// strings referenced many times over.
+QString deepCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial)
+{
+    auto* copy = new LibraryAPIItem;
+    const QString suffix = QStringLiteral("#%1").arg(serial);
+    copy->itemID = item.itemID + suffix;
+    copy->itemName = item.itemName + suffix;
+    copy->itemType = deepCopy(item.itemType);
+    copy->dateTime = deepCopy(item.dateTime);
+    copy->fileSize = item.fileSize;
+    for (auto entry = item.metaData.cbegin(); entry != item.metaData.cend(); ++entry)
+        copy->metaData.insert(deepCopy(entry.key()), QVariant(deepCopy(entry.value().toString())));
+    copy->sampleItem.filePath = deepCopy(item.sampleItem.filePath);
+    copy->sampleItem.iconThumbnailPath = deepCopy(item.sampleItem.iconThumbnailPath);
+    copy->sampleItem.previewThumbnailPath = deepCopy(item.sampleItem.previewThumbnailPath);
+    return copy;
+}
+
+// Five entries as the search dialog sends them: one "All", the others real substring
+// tests; items without a season or a service division fail.
+QMap<QString, QVariant> fiveEntryFilter()
+{
+    QMap<QString, QVariant> filter;
+    filter.insert(META_DATA_KEY_0_DATA_TYPE, QString());
+    filter.insert(META_DATA_KEY_1_SERVICE_DIVISION, QStringLiteral("Service Division"));
+    filter.insert(META_DATA_KEY_2_BRAND, QStringLiteral("All"));
+    filter.insert(META_DATA_KEY_3_PRODUCT_TYPE, QString());
+    filter.insert(META_DATA_KEY_4_SEASON_CREATED, QStringLiteral(" 2"));
+    return filter;
+}
+
+void SearchList_FiveEntryFilter(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    Catalogue catalogue;
+    const std::vector<LibraryAPIItem> originals = catalogue.items();
+    if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE) {
+        state.SkipWithError("the catalogue does not hold 116 items");
+        return;
+    }
+    APIStorage* storage = APIStorage::getInstance();
+    for (size_t serial = CATALOGUE_SIZE; serial < itemCount; ++serial)
+        storage->append(detachedCopy(originals[serial % CATALOGUE_SIZE], serial));
+
+    const QMap<QString, QVariant> filter = fiveEntryFilter();
+    size_t matches = 0;
+    for (auto _ : state) {
+        std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), filter);
+        matches = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(itemCount));
+    state.counters["matches"] = double(matches);
+    state.counters["per_item"]
+        = benchmark::Counter(double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// 116 and 10,000 are the figures compared; 1,000 and 100,000 show where the cost per item
+// settles once the items no longer fit in the caches.
+BENCHMARK(SearchList_FiveEntryFilter)->Arg(116)->Arg(1000)->Arg(10000)->Arg(100000);
+
+} // namespace
+
+ZEV_BENCHMARK_MAIN();

@@ -1,0 +1,255 @@
+// The upload: a click on UPLOAD of the sync window (one colorway, GLB only) until the
+// reply has ended, against a bare QNetworkAccessManager POST of the same request to the
+// same local sync service. A 5 ms timer ticks throughout; the longest gap between two
+// ticks shows how long the event loop went unserved while waiting.
+
+#include "bench/BenchMain.h"
+
+#include "host/fakes/GarmentHost.h"
+#include "plugin/RuntimeSettings.h"
+#include "sync/Qt3.h"
+#include "tests/support/TestSyncService.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr quint16 SYNC_PORT = 55862;
+constexpr int TICK_MS = 5;
+
+TestSyncService* syncService = nullptr;
+
+QString openFilePath()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("garments/coat.zprj"));
+}
+
+// The request UPLOAD sends for openFilePath() without a new version.
+QUrl syncUrl()
+{
+    return QUrl(QStringLiteral("https://localhost:55862/api/sync/sync-zev?f=")
+                    + QString::fromLatin1(QUrl::toPercentEncoding(openFilePath())),
+                QUrl::TolerantMode);
+}
+
+const QByteArray SYNC_BODY = QByteArrayLiteral("{\"createNewVersion\":false,\"versionName\":\"\"}");
+
+// Ticks every 5 ms while armed and keeps the longest gap between two ticks, and the
+// time from arming to the first tick (the work done before the event loop ran).
+class Ticker
+{
+public:
+    Ticker()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(TICK_MS);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (!armed)
+                return;
+            const qint64 now = clock.nsecsElapsed();
+            if (last < 0)
+                firstTick = std::max(firstTick, now - armedAt);
+            else
+                longestGap = std::max(longestGap, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start();
+    }
+
+    void arm()
+    {
+        armed = true;
+        armedAt = clock.nsecsElapsed();
+        last = -1;
+    }
+    void disarm() { armed = false; }
+
+    double longestGapMs() const { return double(longestGap) / 1e6; }
+    double firstTickMs() const { return double(firstTick) / 1e6; }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    bool armed = false;
+    qint64 armedAt = 0;
+    qint64 last = -1;
+    qint64 longestGap = 0;
+    qint64 firstTick = 0;
+};
+
+// Closes any message box that comes up (a failed exchange) and counts it, so that a
+// broken service ends the benchmark with an error instead of a box nobody answers.
+class BoxCloser
+{
+public:
+    BoxCloser()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                std::fprintf(stderr, "message box: %s\n", qPrintable(box->text()));
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start();
+    }
+    int count() const { return boxes; }
+
+private:
+    QTimer timer;
+    int boxes = 0;
+};
+
+void reportTicks(benchmark::State& state, const Ticker& ticker)
+{
+    state.counters["max_tick_gap_ms"] = ticker.longestGapMs();
+    state.counters["first_tick_ms"] = ticker.firstTickMs();
+}
+
+void Upload_SyncWindow(benchmark::State& state)
+{
+    if (!syncService) {
+        state.SkipWithError("the sync service is not running");
+        return;
+    }
+    QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
+    ZEVHost::GarmentHost host;
+    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
+    host.setOpenFilePath(openFilePath());
+    host.install();
+    {
+        ZEVAPI::QtRender window;
+        window.viewWindow();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("the sync window was not shown");
+            host.uninstall();
+            return;
+        }
+        // A click on the indicator: the centre of a wide box may miss its label.
+        QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        if (!window.colorwayBoxes[0]->isChecked() || !window.exportGlbBox->isChecked()) {
+            state.SkipWithError("the colorway and GLB boxes did not check");
+            host.uninstall();
+            return;
+        }
+
+        const int requestsBefore = syncService->requests().size();
+        BoxCloser boxes;
+        Ticker ticker;
+        for (auto _ : state) {
+            ticker.arm();
+            QTest::mouseClick(window.uploadButton, Qt::LeftButton);
+            ticker.disarm();
+            host.log().clear();
+        }
+        const int sent = syncService->requests().size() - requestsBefore;
+        if (boxes.count() > 0 || sent != int(state.iterations()))
+            state.SkipWithError("an upload failed or sent no request");
+        reportTicks(state, ticker);
+    }
+    host.uninstall();
+}
+
+void Upload_BarePostBaseline(benchmark::State& state)
+{
+    if (!syncService) {
+        state.SkipWithError("the sync service is not running");
+        return;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
+    QNetworkRequest request(syncUrl());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setSslConfiguration(tls);
+
+    const int requestsBefore = syncService->requests().size();
+    Ticker ticker;
+    bool failed = false;
+    for (auto _ : state) {
+        ticker.arm();
+        // A fresh manager per request, as the upload makes one.
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.post(request, SYNC_BODY);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        failed = failed || reply->error() != QNetworkReply::NoError;
+        reply->deleteLater();
+        ticker.disarm();
+    }
+    const int sent = syncService->requests().size() - requestsBefore;
+    if (failed || sent != int(state.iterations()))
+        state.SkipWithError("a POST failed");
+    reportTicks(state, ticker);
+}
+
+// What the upload builds on every click before it posts: the system's CA certificates
+// plus the configured one.
+void Upload_TlsConfiguration(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QSslConfiguration configuration = ZEVAPI::RuntimeSettings::tlsConfiguration();
+        benchmark::DoNotOptimize(configuration);
+    }
+}
+
+BENCHMARK(Upload_SyncWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Upload_BarePostBaseline)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Upload_TlsConfiguration)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const int status = zevRunInSandbox(argc, argv); status >= 0)
+        return status;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!qEnvironmentVariableIsSet("ZEV_TEST_SOURCE_DIR"))
+        qputenv("ZEV_TEST_SOURCE_DIR", ZEV_SOURCE_DIR);
+    if (!qEnvironmentVariableIsSet("ZEV_SYNC_SERVICE"))
+        qputenv("ZEV_SYNC_SERVICE", ZEV_SOURCE_DIR "/tools/sync_service/sync_service.py");
+    qunsetenv("ZEV_SYNC_HOST");
+    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+
+    auto service = std::make_unique<TestSyncService>();
+    const QString ca = TestSyncService::caFile();
+    TestSyncService::Options options;
+    options.port = SYNC_PORT;
+    if (!ca.isEmpty() && service->start(options)) {
+        qputenv("ZEV_CA_FILE", QFile::encodeName(ca));
+        syncService = service.get();
+    } else {
+        std::fprintf(stderr, "cannot start the sync service on port %u: %s\n", unsigned(SYNC_PORT),
+                     qPrintable(service->errorString()));
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    syncService = nullptr;
+    service.reset();
+    return 0;
+}
