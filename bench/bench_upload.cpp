@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QSslCertificate>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -202,6 +203,32 @@ void Upload_BarePostBaseline(benchmark::State& state)
     reportTicks(state, ticker);
 }
 
+// The host's share of a click, without the request: the old turntable folder removed,
+// the open file written, the checked colorway's GLB written.
+void Upload_HostSteps(benchmark::State& state)
+{
+    QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
+    ZEVHost::GarmentHost host;
+    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
+    host.setOpenFilePath(openFilePath());
+    host.install();
+    {
+        ZEVAPI::QtRender window;
+        window.viewWindow();
+        QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        for (auto _ : state) {
+            window.deleteTurntable();
+            host.WriteOpenFile(host.GetOpenFilePathW(), 0);
+            window.ButtonRenderSlot();
+            host.log().clear();
+        }
+        if (!QFileInfo(QFileInfo(openFilePath()).absolutePath() + QStringLiteral("/Turntable/Red/Red.glb")).isFile())
+            state.SkipWithError("no GLB was written");
+    }
+    host.uninstall();
+}
+
 // What the upload builds on every click before it posts: the system's CA certificates
 // plus the configured one.
 void Upload_TlsConfiguration(benchmark::State& state)
@@ -214,6 +241,7 @@ void Upload_TlsConfiguration(benchmark::State& state)
 
 BENCHMARK(Upload_SyncWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_BarePostBaseline)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Upload_HostSteps)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(Upload_TlsConfiguration)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
 } // namespace
@@ -239,7 +267,14 @@ int main(int argc, char** argv)
     const QString ca = TestSyncService::caFile();
     TestSyncService::Options options;
     options.port = SYNC_PORT;
-    if (!ca.isEmpty() && service->start(options)) {
+    // The port may be held for a while by a test that uses it too.
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !ca.isEmpty() && !started; ++attempt) {
+        started = service->start(options);
+        if (!started)
+            QThread::sleep(2);
+    }
+    if (started) {
         qputenv("ZEV_CA_FILE", QFile::encodeName(ca));
         syncService = service.get();
     } else {
