@@ -264,9 +264,22 @@ def main(argv):
     arguments = parse_arguments(argv)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.minimum_version = ssl.TLSVersion.TLSv1_2
-    context.load_cert_chain(arguments.cert, arguments.key)
+    try:
+        context.load_cert_chain(arguments.cert, arguments.key)
+    except (OSError, ssl.SSLError) as error:
+        sys.stderr.write("sync_service: cannot load %s and %s: %s\n" % (arguments.cert, arguments.key, error))
+        return 1
 
-    server = SyncServer(arguments.port, context, Settings(arguments), Recorder(arguments.record))
+    try:
+        recorder = Recorder(arguments.record)
+    except OSError as error:
+        sys.stderr.write("sync_service: cannot write %s: %s\n" % (arguments.record, error.strerror))
+        return 1
+    try:
+        server = SyncServer(arguments.port, context, Settings(arguments), recorder)
+    except OSError as error:
+        sys.stderr.write("sync_service: cannot listen on 127.0.0.1:%d: %s\n" % (arguments.port, error.strerror))
+        return 1
     for signal_number in (signal.SIGTERM, signal.SIGINT):
         signal.signal(signal_number, lambda *_: server.stop())
     lifetime = threading.Timer(arguments.max_seconds, server.stop)

@@ -148,13 +148,19 @@ QList<QJsonObject> recordedRequests(const QString& record)
     return requests;
 }
 
+// The request line, the headers that the sync exchange is about (the network layer adds
+// others of its own, some of them locale-dependent), and the body.
 void printRequest(QTextStream& out, const QJsonObject& request)
 {
     out << "  " << request.value(QLatin1String("method")).toString() << ' '
         << request.value(QLatin1String("target")).toString() << '\n';
     const QJsonArray headers = request.value(QLatin1String("headers")).toArray();
-    for (const QJsonValue& header : headers)
-        out << "  " << header.toArray().at(0).toString() << ": " << header.toArray().at(1).toString() << '\n';
+    for (const QJsonValue& header : headers) {
+        const QString name = header.toArray().at(0).toString();
+        if (name.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+            out << "  " << name << ": " << header.toArray().at(1).toString() << '\n';
+    }
     out << "  body: " << request.value(QLatin1String("body")).toString() << '\n';
 }
 

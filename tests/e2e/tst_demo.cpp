@@ -1,0 +1,150 @@
+// The built zevhost driving the built plug-in: the demo end to end over verified HTTPS,
+// the demo on a port already taken, and the sync command's report of an error box.
+
+#include "tests/support/TestMain.h"
+#include "tests/support/TestSyncService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runZevhost(const QStringList& arguments, const QString& workingDirectory)
+{
+    QProcess zevhost;
+    zevhost.setWorkingDirectory(workingDirectory);
+    zevhost.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), arguments);
+    Run run;
+    if (!zevhost.waitForFinished(90000)) {
+        zevhost.kill();
+        zevhost.waitForFinished();
+        return run;
+    }
+    run.exitCode = zevhost.exitStatus() == QProcess::NormalExit ? zevhost.exitCode() : -1;
+    run.out = QString::fromUtf8(zevhost.readAllStandardOutput());
+    run.err = QString::fromUtf8(zevhost.readAllStandardError());
+    return run;
+}
+
+QString lastLine(const QString& text)
+{
+    return text.trimmed().section(QLatin1Char('\n'), -1);
+}
+
+} // namespace
+
+class DemoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void demoSyncsThroughTheTestService();
+    void demoFailsWhenThePortIsTaken();
+    void syncReportsTheErrorBoxOfARefusedConnection();
+};
+
+void DemoTest::initTestCase()
+{
+    QVERIFY(QFileInfo(qEnvironmentVariable("ZEV_TEST_ZEVHOST")).isExecutable());
+    qunsetenv("ZEV_SYNC_HOST");
+    qunsetenv("ZEV_CA_FILE");
+    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+    qputenv("ZEVHOST_SOURCE_DIR", qgetenv("ZEV_TEST_SOURCE_DIR"));
+}
+
+void DemoTest::demoSyncsThroughTheTestService()
+{
+    QTemporaryDir work;
+    const Run run = runZevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
+    const QString folder = run.out.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
+    QVERIFY2(!folder.isEmpty(), qPrintable(run.out + run.err));
+    const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+
+    QCOMPARE(run.exitCode, 0);
+    const QString garment = folder + QStringLiteral("/Demo garment");
+    const QString turntable = garment + QStringLiteral("/Turntable");
+    QString encodedGarment = garment;
+    encodedGarment.replace(QLatin1Char('/'), QStringLiteral("%2F")).replace(QLatin1Char(' '), QStringLiteral("%20"));
+    const QString expected = QStringLiteral(
+        "demo folder: %1\n"
+        "sync service: https://localhost:55862 on 127.0.0.1, trusting the test CA %1/certificates/ca.pem\n"
+        "open file: %2/coat.zprj (colorways Colorway 1, Colorway 2, Colorway 3)\n"
+        "sync: colorways 0 and 2, EXPORT GLB and RENDER TURNTABLE\n"
+        "host asked to write:\n"
+        "  WriteOpenFile(%2/coat.zprj, 0)\n"
+        "  WriteGLB(%3/Colorway 1/Colorway 1.glb)\n"
+        "  WriteTurntableImage(%3/Colorway 1/Colorway 1.png, 0)\n"
+        "  WriteGLB(%3/Colorway 3/Colorway 3.glb)\n"
+        "  WriteTurntableImage(%3/Colorway 3/Colorway 3.png, 2)\n"
+        "error box: none\n"
+        "files under Turntable/:\n"
+        "  Colorway 1/Colorway 1.glb (%4 bytes)\n"
+        "  Colorway 1/Colorway 1.png (%5 bytes)\n"
+        "  Colorway 3/Colorway 3.glb (%6 bytes)\n"
+        "  Colorway 3/Colorway 3.png (%7 bytes)\n"
+        "service recorded 1 request:\n"
+        "  POST /api/sync/sync-zev?f=%8\n"
+        "  Host: localhost:55862\n"
+        "  Content-Type: application/json\n"
+        "  body: {\"createNewVersion\":false,\"versionName\":\"\"}\n"
+        "demo: the sync service received the request\n")
+                                 .arg(folder, garment, turntable)
+                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 1/Colorway 1.glb")).size())
+                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 1/Colorway 1.png")).size())
+                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.glb")).size())
+                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.png")).size())
+                                 .arg(encodedGarment + QStringLiteral("%2Fcoat.zprj"));
+    QCOMPARE(run.out, expected);
+    for (const QString& written : {garment + QStringLiteral("/coat.zprj"),
+                                   turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
+                                   turntable + QStringLiteral("/Colorway 3/Colorway 3.png")})
+        QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
+}
+
+void DemoTest::demoFailsWhenThePortIsTaken()
+{
+    TestSyncService other;
+    TestSyncService::Options options;
+    options.port = 55862;
+    QVERIFY2(other.start(options), qPrintable(other.errorString()));
+    QTemporaryDir work;
+
+    const Run run = runZevhost({QStringLiteral("demo")}, work.path());
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(lastLine(run.err),
+             QStringLiteral("zevhost: the test sync service did not start on port 55862: "
+                            "sync_service: cannot listen on 127.0.0.1:55862: Address already in use"));
+    QCOMPARE(other.requests().size(), 0);
+}
+
+void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
+{
+    QTemporaryDir work;
+    const Run run = runZevhost({QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
+                                QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
+                                QStringLiteral("--new-version"), QStringLiteral("Spring")},
+                               work.path());
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QStringLiteral("host asked to write:\n"
+                                     "  WriteOpenFile(%1/garment.zprj, 0)\n"
+                                     "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
+                                     "error box: title \"Connection error \", text \"Connection refused\"\n")
+                          .arg(work.path()));
+    QVERIFY(QFileInfo(work.path() + QStringLiteral("/Turntable/Blue/Blue.png")).size() > 0);
+}
+
+ZEV_TEST_MAIN(DemoTest)
+#include "tst_demo.moc"
