@@ -219,6 +219,15 @@ LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial)
     return copy;
 }
 
+// Appends copies of the catalogue items, in catalogue order, until the storage holds
+// itemCount items.
+void growTo(size_t itemCount, const std::vector<LibraryAPIItem>& originals)
+{
+    APIStorage* storage = APIStorage::getInstance();
+    for (size_t serial = originals.size(); serial < itemCount; ++serial)
+        storage->append(detachedCopy(originals[serial % originals.size()], serial));
+}
+
 // Five entries as the search dialog sends them: one "All", the others real substring
 // tests; items without a season or a service division fail.
 QMap<QString, QVariant> fiveEntryFilter()
@@ -242,8 +251,7 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
         return;
     }
     APIStorage* storage = APIStorage::getInstance();
-    for (size_t serial = CATALOGUE_SIZE; serial < itemCount; ++serial)
-        storage->append(detachedCopy(originals[serial % CATALOGUE_SIZE], serial));
+    growTo(itemCount, originals);
 
     const QMap<QString, QVariant> filter = fiveEntryFilter();
     size_t matches = 0;
@@ -260,6 +268,27 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
 // 116 and 10,000 are the figures compared; 1,000 and 100,000 show where the cost per item
 // settles once the items no longer fit in the caches.
 BENCHMARK(SearchList_FiveEntryFilter)->Arg(116)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The date-time order is an exchange sort, so a listing's cost per stored item grows
+// with the number of items: this shows by how much between 116 and 1,000 items.
+void ItemListByDate_PerStoredItem(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    Catalogue catalogue;
+    const std::vector<LibraryAPIItem> originals = catalogue.items();
+    if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE) {
+        state.SkipWithError("the catalogue does not hold 116 items");
+        return;
+    }
+    growTo(itemCount, originals);
+    for (auto _ : state) {
+        std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
+        benchmark::DoNotOptimize(page);
+    }
+    state.counters["per_item"]
+        = benchmark::Counter(double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ItemListByDate_PerStoredItem)->Arg(116)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

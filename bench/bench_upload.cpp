@@ -242,7 +242,7 @@ void Upload_TlsConfiguration(benchmark::State& state)
 BENCHMARK(Upload_SyncWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_BarePostBaseline)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_HostSteps)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(Upload_TlsConfiguration)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(Upload_TlsConfiguration)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

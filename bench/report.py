@@ -89,6 +89,13 @@ def main(paths):
     compare("GetSearchList per item: 100,000 items / 10,000 items", per_item(100000), per_item(10000),
             lambda v: ns(v) + "/item" if v is not None else "n/a")
 
+    def sorted_per_item(count):
+        total = value(runs, f"ItemListByDate_PerStoredItem/{count}")
+        return total / count if total is not None else None
+
+    compare("GetItemList by date, per stored item: 1,000 items / 116 items", sorted_per_item(1000),
+            sorted_per_item(116), lambda v: ns(v) + "/item" if v is not None else "n/a")
+
     load_product = value(runs, "FileLoad_FileLoadViaStringVersusRead", "product_ms")
     load_baseline = value(runs, "FileLoad_FileLoadViaStringVersusRead", "baseline_ms")
     load_ratio = value(runs, "FileLoad_FileLoadViaStringVersusRead", "ratio")
