@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -35,9 +36,10 @@ Run runZevhost(const QStringList& arguments, const QString& workingDirectory)
     return run;
 }
 
-QString lastLine(const QString& text)
+// zevhost's own error lines (a sanitizer build adds reports of its own to the stream).
+QStringList zevhostErrors(const QString& text)
 {
-    return text.trimmed().section(QLatin1Char('\n'), -1);
+    return text.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^zevhost: ")));
 }
 
 } // namespace
@@ -123,9 +125,9 @@ void DemoTest::demoFailsWhenThePortIsTaken()
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
-    QCOMPARE(lastLine(run.err),
-             QStringLiteral("zevhost: the test sync service did not start on port 55862: "
-                            "sync_service: cannot listen on 127.0.0.1:55862: Address already in use"));
+    QCOMPARE(zevhostErrors(run.err),
+             QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
+                                        "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
     QCOMPARE(other.requests().size(), 0);
 }
 
