@@ -131,7 +131,7 @@ void QtRender::getRequest(QUrl url, QByteArray body)
         // whose own text ("Operation canceled") would not tell the user what happened.
         const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
         QMessageBox box(QMessageBox::Information, QString::fromLatin1(CONNECTION_ERROR_TITLE),
-                        timedOut ? QString::fromLatin1(TIMEOUT_TEXT) : reply->errorString(), QMessageBox::Ok);
+            timedOut ? QString::fromLatin1(TIMEOUT_TEXT) : reply->errorString(), QMessageBox::Ok);
         box.exec();
     }
     reply->deleteLater();

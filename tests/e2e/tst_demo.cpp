@@ -67,7 +67,7 @@ void DemoTest::initTestCase()
 void DemoTest::demoSyncsThroughTheTestService()
 {
     QTemporaryDir work;
-    const Run run = runZevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
+    const Run run = runZevhost({ QStringLiteral("demo"), QStringLiteral("--keep") }, work.path());
     const QString folder = run.out.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
     QVERIFY2(!folder.isEmpty(), qPrintable(run.out + run.err));
     const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
@@ -107,9 +107,9 @@ void DemoTest::demoSyncsThroughTheTestService()
                                  .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.png")).size())
                                  .arg(encodedGarment + QStringLiteral("%2Fcoat.zprj"));
     QCOMPARE(run.out, expected);
-    for (const QString& written : {garment + QStringLiteral("/coat.zprj"),
-                                   turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
-                                   turntable + QStringLiteral("/Colorway 3/Colorway 3.png")})
+    for (const QString& written :
+        { garment + QStringLiteral("/coat.zprj"), turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
+            turntable + QStringLiteral("/Colorway 3/Colorway 3.png") })
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
 }
 
@@ -121,30 +121,31 @@ void DemoTest::demoFailsWhenThePortIsTaken()
     QVERIFY2(other.start(options), qPrintable(other.errorString()));
     QTemporaryDir work;
 
-    const Run run = runZevhost({QStringLiteral("demo")}, work.path());
+    const Run run = runZevhost({ QStringLiteral("demo") }, work.path());
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(zevhostErrors(run.err),
-             QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
-                                        "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
+        QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
+                                   "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
     QCOMPARE(other.requests().size(), 0);
 }
 
 void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
 {
     QTemporaryDir work;
-    const Run run = runZevhost({QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
-                                QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
-                                QStringLiteral("--new-version"), QStringLiteral("Spring")},
-                               work.path());
+    const Run run = runZevhost({ QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
+                                   QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
+                                   QStringLiteral("--new-version"), QStringLiteral("Spring") },
+        work.path());
 
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, QStringLiteral("host asked to write:\n"
-                                     "  WriteOpenFile(%1/garment.zprj, 0)\n"
-                                     "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
-                                     "error box: title \"Connection error \", text \"Connection refused\"\n")
-                          .arg(work.path()));
+    QCOMPARE(run.out,
+        QStringLiteral("host asked to write:\n"
+                       "  WriteOpenFile(%1/garment.zprj, 0)\n"
+                       "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
+                       "error box: title \"Connection error \", text \"Connection refused\"\n")
+            .arg(work.path()));
     QVERIFY(QFileInfo(work.path() + QStringLiteral("/Turntable/Blue/Blue.png")).size() > 0);
 }
 

@@ -59,8 +59,7 @@ QList<QByteArray> TestSyncService::Request::headerNames() const
 
 TestSyncService::TestSyncService()
     : recordFile(recordFolder.filePath(QStringLiteral("requests.jsonl")))
-{
-}
+{ }
 
 TestSyncService::~TestSyncService()
 {
@@ -78,11 +77,11 @@ QString TestSyncService::certificateFolder(QString& error)
         const QString maker = sourceDir() + QStringLiteral("/tools/sync_service/make_test_certs.sh");
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("sh"), {maker, folder.path()});
+        process.start(QStringLiteral("sh"), { maker, folder.path() });
         if (!folder.isValid())
             failure = QStringLiteral("cannot make a temporary folder for the test certificates");
         else if (!process.waitForFinished(startTimeoutMs) || process.exitStatus() != QProcess::NormalExit
-                 || process.exitCode() != 0)
+            || process.exitCode() != 0)
             failure = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()));
     }
     error = failure;
@@ -122,14 +121,11 @@ bool TestSyncService::start(const Options& options)
     QFile::remove(recordFile);
 
     const QString name = certificateBaseName(options.certificate);
-    QStringList arguments{serviceScript(),
-                          QStringLiteral("--port"), QString::number(options.port),
-                          QStringLiteral("--cert"), certificates + QLatin1Char('/') + name + QStringLiteral(".pem"),
-                          QStringLiteral("--key"), certificates + QLatin1Char('/') + name + QStringLiteral(".key"),
-                          QStringLiteral("--record"), recordFile,
-                          QStringLiteral("--signin-path"), options.signinPath,
-                          QStringLiteral("--max-seconds"), QStringLiteral("300"),
-                          QStringLiteral("--stop-on-stdin-eof")};
+    QStringList arguments { serviceScript(), QStringLiteral("--port"), QString::number(options.port),
+        QStringLiteral("--cert"), certificates + QLatin1Char('/') + name + QStringLiteral(".pem"),
+        QStringLiteral("--key"), certificates + QLatin1Char('/') + name + QStringLiteral(".key"),
+        QStringLiteral("--record"), recordFile, QStringLiteral("--signin-path"), options.signinPath,
+        QStringLiteral("--max-seconds"), QStringLiteral("300"), QStringLiteral("--stop-on-stdin-eof") };
     switch (options.mode) {
     case Mode::Status:
         arguments << QStringLiteral("--status") << QString::number(options.status);
@@ -148,7 +144,7 @@ bool TestSyncService::start(const Options& options)
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));
     if (!options.acceptUser.isEmpty())
         environment.insert(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"),
-                           options.acceptUser + QLatin1Char(':') + options.acceptPassword);
+            options.acceptUser + QLatin1Char(':') + options.acceptPassword);
 
     process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
@@ -227,7 +223,7 @@ QList<TestSyncService::Request> TestSyncService::requests() const
         const QJsonArray headers = entry.value(QLatin1String("headers")).toArray();
         for (const QJsonValue& header : headers) {
             const QJsonArray pair = header.toArray();
-            request.headers.append({pair.at(0).toString().toUtf8(), pair.at(1).toString().toUtf8()});
+            request.headers.append({ pair.at(0).toString().toUtf8(), pair.at(1).toString().toUtf8() });
         }
         result.append(request);
     }

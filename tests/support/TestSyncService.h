@@ -28,17 +28,24 @@ class TestSyncService
 {
 public:
     enum class Mode {
-        Normal, // 200 for POST /api/sync/sync-zev, 404 elsewhere, the sign-in check at signinPath
-        Status, // every request answered with Options::status
-        Drop,   // each request read and recorded, then the connection closed without an answer (Qt
-                // resends a request whose connection closes unanswered, so expect several)
-        Stall,  // each request read and recorded, and never answered
+        // 200 for POST /api/sync/sync-zev, 404 elsewhere, the sign-in check at signinPath.
+        Normal,
+        // Every request answered with Options::status.
+        Status,
+        // Each request read and recorded, then the connection closed without an answer (Qt
+        // resends a request whose connection closes unanswered, so expect several).
+        Drop,
+        // Each request read and recorded, and never answered.
+        Stall,
     };
 
     enum class Certificate {
-        TrustedLocalhost,   // localhost and 127.0.0.1, signed by caFile()
-        WrongHostName,      // "wrong.example", signed by caFile()
-        UntrustedAuthority, // localhost and 127.0.0.1, signed by a CA nobody trusts
+        // For localhost and 127.0.0.1, signed by caFile().
+        TrustedLocalhost,
+        // For "wrong.example", signed by caFile().
+        WrongHostName,
+        // For localhost and 127.0.0.1, signed by a CA nobody trusts.
+        UntrustedAuthority,
     };
 
     struct Options

@@ -37,7 +37,7 @@ struct DuringTheWait
     bool repainted = false;
     bool timerRan = false;
     bool inputTaken = false;
-    QStringList hostCallsOfSecondUpload{QStringLiteral("not tried")};
+    QStringList hostCallsOfSecondUpload { QStringLiteral("not tried") };
     int requestsAfterSecondUpload = -1;
     bool filesKept = false;
 };
@@ -53,8 +53,8 @@ private slots:
     void waitKeepsTheWindowLiveAndIgnoresASecondUpload();
 
 private:
-    static void observe(SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks,
-                        DuringTheWait& seen);
+    static void observe(
+        SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks, DuringTheWait& seen);
 };
 
 void UploadWaitTest::initTestCase()
@@ -67,15 +67,14 @@ void UploadWaitTest::initTestCase()
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "30000");
 }
 
-void UploadWaitTest::observe(SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints,
-                             const int& ticks, DuringTheWait& seen)
+void UploadWaitTest::observe(
+    SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks, DuringTheWait& seen)
 {
     ZEVAPI::QtRender* window = scene.window.get();
     QTRY_COMPARE(service.requests().size(), 1);
     seen.requestArrived = true;
     seen.buttonDisabled = !window->uploadButton->isEnabled();
-    seen.waitCursor = QGuiApplication::overrideCursor()
-        && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    seen.waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
 
     const int paintsBefore = paints.count;
     window->update();

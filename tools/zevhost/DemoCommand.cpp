@@ -30,7 +30,7 @@ constexpr int PROCESS_TIMEOUT_MS = 20000;
 
 void addDemoOptions(QCommandLineParser& parser)
 {
-    parser.addOption({KEEP, QStringLiteral("Keep the demo's temporary folder and print where it is.")});
+    parser.addOption({ KEEP, QStringLiteral("Keep the demo's temporary folder and print where it is.") });
 }
 
 // The project's sources: ZEVHOST_SOURCE_DIR from the environment, else the folder zevhost
@@ -50,7 +50,7 @@ bool makeCertificates(const QString& serviceDir, const QString& folder, QString&
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("sh"), {maker, folder});
+    process.start(QStringLiteral("sh"), { maker, folder });
     if (!process.waitForFinished(PROCESS_TIMEOUT_MS) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         error = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()).trimmed());
@@ -79,11 +79,11 @@ public:
             return false;
         }
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(python, {script, QStringLiteral("--port"), QString::number(SYNC_PORT), QStringLiteral("--cert"),
-                               certificates + QStringLiteral("/localhost.pem"), QStringLiteral("--key"),
-                               certificates + QStringLiteral("/localhost.key"), QStringLiteral("--record"), record,
-                               QStringLiteral("--max-seconds"), QStringLiteral("300"),
-                               QStringLiteral("--stop-on-stdin-eof")});
+        process.start(python,
+            { script, QStringLiteral("--port"), QString::number(SYNC_PORT), QStringLiteral("--cert"),
+                certificates + QStringLiteral("/localhost.pem"), QStringLiteral("--key"),
+                certificates + QStringLiteral("/localhost.key"), QStringLiteral("--record"), record,
+                QStringLiteral("--max-seconds"), QStringLiteral("300"), QStringLiteral("--stop-on-stdin-eof") });
         if (!process.waitForStarted(PROCESS_TIMEOUT_MS)) {
             error = QStringLiteral("cannot start %1: %2").arg(python, process.errorString());
             return false;
@@ -128,7 +128,8 @@ QStringList filesUnder(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.append(QStringLiteral("%1 (%2 bytes)").arg(QDir(folder).relativeFilePath(path)).arg(it.fileInfo().size()));
+        files.append(
+            QStringLiteral("%1 (%2 bytes)").arg(QDir(folder).relativeFilePath(path)).arg(it.fileInfo().size()));
     }
     files.sort();
     return files;
@@ -189,24 +190,24 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     qputenv("ZEV_CA_FILE", QFile::encodeName(certificates + QStringLiteral("/ca.pem")));
     if (!qEnvironmentVariableIsSet("ZEV_TRANSFER_TIMEOUT_MS"))
         qputenv("ZEV_TRANSFER_TIMEOUT_MS", "30000");
-    out << "sync service: https://localhost:" << SYNC_PORT << " on 127.0.0.1, trusting the test CA "
-        << certificates << "/ca.pem\n";
+    out << "sync service: https://localhost:" << SYNC_PORT << " on 127.0.0.1, trusting the test CA " << certificates
+        << "/ca.pem\n";
 
     const QString garmentFolder = folder.filePath(QStringLiteral("Demo garment"));
     QDir().mkpath(garmentFolder);
     GarmentHost& garment = session.garment();
-    garment.setColorways({QStringLiteral("Colorway 1"), QStringLiteral("Colorway 2"), QStringLiteral("Colorway 3")});
+    garment.setColorways({ QStringLiteral("Colorway 1"), QStringLiteral("Colorway 2"), QStringLiteral("Colorway 3") });
     garment.setActiveColorway(0);
     garment.setOpenFilePath(garmentFolder + QStringLiteral("/coat.zprj"));
-    out << "open file: " << garment.openFilePath() << " (colorways "
-        << garment.colorways().join(QStringLiteral(", ")) << ")\n";
+    out << "open file: " << garment.openFilePath() << " (colorways " << garment.colorways().join(QStringLiteral(", "))
+        << ")\n";
     out << "sync: colorways 0 and 2, EXPORT GLB and RENDER TURNTABLE\n";
     out.flush();
 
     if (!session.start())
         return 1;
     SyncChoices choices;
-    choices.colorways = {0, 2};
+    choices.colorways = { 0, 2 };
     choices.exportGlb = true;
     choices.renderTurntable = true;
     SyncOutcome outcome;
@@ -237,10 +238,10 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     return 0;
 }
 
-const CommandRegistration demo({"demo",
-                                "The main job: start the test sync service on 127.0.0.1:55862, run the sync "
-                                "action with colorways 0 and 2 and both outputs, print the files and the request.",
-                                &addDemoOptions, &runDemo});
+const CommandRegistration demo({ "demo",
+    "The main job: start the test sync service on 127.0.0.1:55862, run the sync "
+    "action with colorways 0 and 2 and both outputs, print the files and the request.",
+    &addDemoOptions, &runDemo });
 
 } // namespace
 } // namespace ZEVHost

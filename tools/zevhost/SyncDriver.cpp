@@ -42,7 +42,7 @@ private:
             if (!box || !box->isVisible() || box->property("zevhostAnswered").toBool())
                 continue;
             box->setProperty("zevhostAnswered", true);
-            seen.append({box->windowTitle(), box->text()});
+            seen.append({ box->windowTitle(), box->text() });
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
@@ -81,12 +81,12 @@ QString quoted(const QString& text)
 
 void addSyncChoiceOptions(QCommandLineParser& parser)
 {
-    parser.addOption({CHECK, QStringLiteral("Colorway boxes to check, by index, comma-separated (e.g. 0,2)."),
-                      QStringLiteral("indexes")});
-    parser.addOption({GLB, QStringLiteral("Check EXPORT GLB.")});
-    parser.addOption({TURNTABLE, QStringLiteral("Check RENDER TURNTABLE.")});
-    parser.addOption({NEW_VERSION, QStringLiteral("Check NEW VERSION and type this version name."),
-                      QStringLiteral("name")});
+    parser.addOption({ CHECK, QStringLiteral("Colorway boxes to check, by index, comma-separated (e.g. 0,2)."),
+        QStringLiteral("indexes") });
+    parser.addOption({ GLB, QStringLiteral("Check EXPORT GLB.") });
+    parser.addOption({ TURNTABLE, QStringLiteral("Check RENDER TURNTABLE.") });
+    parser.addOption(
+        { NEW_VERSION, QStringLiteral("Check NEW VERSION and type this version name."), QStringLiteral("name") });
 }
 
 bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QString& error)
