@@ -8,11 +8,13 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
 constexpr int startTimeoutMs = 20000;
 constexpr int stopTimeoutMs = 5000;
+constexpr int portWaitMs = 30000;
 
 QString sourceDir()
 {
@@ -146,6 +148,20 @@ bool TestSyncService::start(const Options& options)
         environment.insert(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"),
             options.acceptUser + QLatin1Char(':') + options.acceptPassword);
 
+    // The fixed port may still be held by a service of another test run; wait for it a while.
+    const QDeadlineTimer portDeadline(options.port != 0 ? portWaitMs : 0);
+    while (!launch(python, arguments, environment)) {
+        if (options.port == 0 || !error.contains(QLatin1String("Address already in use")) || portDeadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+bool TestSyncService::launch(
+    const QString& python, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    error.clear();
     process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::SeparateChannels);

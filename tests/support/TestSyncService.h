@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -88,8 +89,9 @@ public:
     TestSyncService(const TestSyncService&) = delete;
     TestSyncService& operator=(const TestSyncService&) = delete;
 
-    // Starts the service and waits until it listens. False with errorString() set when the
-    // certificates cannot be made, the service cannot start, or the port is taken.
+    // Starts the service and waits until it listens. A fixed port that is taken is waited
+    // for up to 30 s. False with errorString() set when the certificates cannot be made, the
+    // service cannot start, or the port stays taken.
     bool start(const Options& options);
     bool start();
     // Stops the service (SIGTERM, then kill). Requests recorded so far stay readable.
@@ -108,6 +110,7 @@ public:
 
 private:
     static QString certificateFolder(QString& error);
+    bool launch(const QString& python, const QStringList& arguments, const QProcessEnvironment& environment);
 
     std::unique_ptr<QProcess> process;
     QTemporaryDir recordFolder;
