@@ -50,8 +50,9 @@ QUrl syncUrl()
 
 const QByteArray SYNC_BODY = QByteArrayLiteral("{\"createNewVersion\":false,\"versionName\":\"\"}");
 
-// Ticks every 5 ms while armed and keeps the longest gap between two ticks, and the
-// time from arming to the first tick (the work done before the event loop ran).
+// Ticks every 5 ms and, while armed, keeps the longest gap between two ticks, the time
+// from arming to the first tick (the work done before the event loop ran) and the
+// number of ticks.
 class Ticker
 {
 public:
@@ -63,11 +64,14 @@ public:
             if (!armed)
                 return;
             const qint64 now = clock.nsecsElapsed();
-            if (last < 0)
-                firstTick = std::max(firstTick, now - armedAt);
-            else
+            if (last < 0) {
+                firstTickSum += now - armedAt;
+                ++firstTicks;
+            } else {
                 longestGap = std::max(longestGap, now - last);
+            }
             last = now;
+            ++ticks;
         });
         clock.start();
         timer.start();
@@ -76,13 +80,16 @@ public:
     void arm()
     {
         armed = true;
+        ++arms;
         armedAt = clock.nsecsElapsed();
         last = -1;
     }
     void disarm() { armed = false; }
 
     double longestGapMs() const { return double(longestGap) / 1e6; }
-    double firstTickMs() const { return double(firstTick) / 1e6; }
+    // Mean over the armed periods that saw a tick.
+    double firstTickMs() const { return firstTicks ? double(firstTickSum) / 1e6 / double(firstTicks) : 0.0; }
+    double ticksPerArm() const { return arms ? double(ticks) / double(arms) : 0.0; }
 
 private:
     QTimer timer;
@@ -91,7 +98,10 @@ private:
     qint64 armedAt = 0;
     qint64 last = -1;
     qint64 longestGap = 0;
-    qint64 firstTick = 0;
+    qint64 firstTickSum = 0;
+    qint64 firstTicks = 0;
+    qint64 ticks = 0;
+    qint64 arms = 0;
 };
 
 // Closes any message box that comes up (a failed exchange) and counts it, so that a
@@ -122,6 +132,7 @@ void reportTicks(benchmark::State& state, const Ticker& ticker)
 {
     state.counters["max_tick_gap_ms"] = ticker.longestGapMs();
     state.counters["first_tick_ms"] = ticker.firstTickMs();
+    state.counters["ticks"] = ticker.ticksPerArm();
 }
 
 void Upload_SyncWindow(benchmark::State& state)

@@ -18,8 +18,10 @@ for program in $programs; do
     echo "== $program"
     # Debian's Google Benchmark warns that it was built as DEBUG; that is about the
     # library itself, not the code measured.
-    "$build/bench/$program" --benchmark_out="$results/$program.json" --benchmark_out_format=json 2>&1 \
-        | grep -v "Library was built as DEBUG" | sed -n '/^Benchmark\|^---\|^[A-Z][A-Za-z]*_/p'
+    # Three repetitions each: the table takes their medians (the machine may be busy).
+    "$build/bench/$program" --benchmark_repetitions=3 --benchmark_display_aggregates_only=true \
+        --benchmark_out="$results/$program.json" --benchmark_out_format=json 2>&1 \
+        | grep -v "Library was built as DEBUG" | sed -n '/^Benchmark\|^---\|_median /p'
 done
 echo
 python3 "$root/bench/report.py" "$results"/*.json
