@@ -204,15 +204,13 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     out << "sync: colorways 0 and 2, EXPORT GLB and RENDER TURNTABLE\n";
     out.flush();
 
-    if (!session.start())
-        return 1;
     SyncChoices choices;
     choices.colorways = { 0, 2 };
     choices.exportGlb = true;
     choices.renderTurntable = true;
     SyncOutcome outcome;
     if (!runSync(session, choices, outcome, error))
-        return session.fail(error);
+        return error.isEmpty() ? 1 : session.fail(error);
     printSyncOutcome(out, outcome);
     service.stop();
 

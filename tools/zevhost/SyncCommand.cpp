@@ -15,11 +15,9 @@ int runSyncCommand(HostSession& session, const QCommandLineParser& parser)
     QString error;
     if (!readSyncChoices(parser, choices, error))
         return session.fail(error);
-    if (!session.start())
-        return 1;
     SyncOutcome outcome;
     if (!runSync(session, choices, outcome, error))
-        return session.fail(error);
+        return error.isEmpty() ? 1 : session.fail(error);
     printSyncOutcome(session.out(), outcome);
     return outcome.boxes.isEmpty() ? 0 : 2;
 }

@@ -114,6 +114,14 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
 bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
 {
     outcome = SyncOutcome();
+    // Answers the boxes of the first start too, should the plug-in show one there.
+    MessageBoxAnswerer answerer;
+    const bool started = session.start();
+    outcome.boxes = answerer.boxes();
+    if (!started) {
+        error.clear();
+        return false;
+    }
     QAction* action = session.syncAction();
     if (!action) {
         error = QStringLiteral("the plug-in's action is not in the host's plug-in menu");
@@ -156,7 +164,6 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
     QApplication::processEvents();
 
     session.garment().log().clear();
-    MessageBoxAnswerer answerer;
     uploadButton->click();
     const QStringList calls = session.garment().log().calls();
     for (const QString& call : calls) {

@@ -41,7 +41,9 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
 
 // Starts the session if needed, runs the placed "Tandro SYNC" action, makes the choices in
 // the sync window by clicking its boxes (found by object name), clicks UPLOAD and answers
-// any message box that comes up. False with error set when the window or a box is missing.
+// any message box that comes up, from the first start on. False with error set when the
+// window or a box is missing; false with error empty when the session could not start
+// (it has said why on the error stream).
 bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error);
 
 // "host asked to write:" with one indented line per write call, then "error box: none"
