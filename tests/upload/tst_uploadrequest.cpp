@@ -44,7 +44,8 @@ private slots:
     void requestCarriesPathAndVersionChoice_data();
     void requestCarriesPathAndVersionChoice();
     void newVersionFieldStartsEmptyEachTimeItIsShown();
-    void noOutputChosenOnlyRemovesTheOldFolder();
+    void oldFolderGoesWhateverIsChosen_data();
+    void oldFolderGoesWhateverIsChosen();
     void failedExchangeShowsOneBox_data();
     void failedExchangeShowsOneBox();
 
@@ -227,8 +228,33 @@ void UploadRequestTest::newVersionFieldStartsEmptyEachTimeItIsShown()
     QCOMPARE(name->text(), QString());
 }
 
-void UploadRequestTest::noOutputChosenOnlyRemovesTheOldFolder()
+void UploadRequestTest::oldFolderGoesWhateverIsChosen_data()
 {
+    QTest::addColumn<bool>("checkColorway");
+    QTest::addColumn<bool>("exportGlb");
+    QTest::addColumn<QStringList>("hostCalls");
+    QTest::addColumn<int>("requestsReceived");
+
+    const QString open = QDir::current().absoluteFilePath(QStringLiteral("garments/coat.zprj"));
+    QTest::addRow("a colorway but no output: nothing written, nothing sent")
+        << true << false << QStringList({ QStringLiteral("GetOpenFilePath()") }) << 0;
+    QTest::addRow("an output but no colorway: the open file written and the request sent")
+        << false << true
+        << QStringList({ QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
+               QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
+               QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
+               QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(1)"),
+               QStringLiteral("GetOpenFilePath()") })
+        << 1;
+}
+
+void UploadRequestTest::oldFolderGoesWhateverIsChosen()
+{
+    QFETCH(bool, checkColorway);
+    QFETCH(bool, exportGlb);
+    QFETCH(QStringList, hostCalls);
+    QFETCH(int, requestsReceived);
+
     QVERIFY(startService());
     const QString oldImage = scene->turntable(QStringLiteral("Old/Old.png"));
     QVERIFY(QDir().mkpath(QFileInfo(oldImage).absolutePath()));
@@ -237,17 +263,23 @@ void UploadRequestTest::noOutputChosenOnlyRemovesTheOldFolder()
     image.close();
     QVERIFY(QFile::setPermissions(oldImage, QFileDevice::ReadOwner));
     QVERIFY(scene->show());
-    SyncWindowScene::click(scene->window->colorwayBoxes[0]);
+    if (checkColorway)
+        SyncWindowScene::click(scene->window->colorwayBoxes[0]);
+    if (exportGlb)
+        SyncWindowScene::click(scene->window->exportGlbBox);
     SyncWindowScene::click(scene->window->newVersionBox);
     scene->host.log().clear();
     MessageBoxRecorder boxes;
 
     scene->upload();
 
-    QCOMPARE(scene->host.log().calls(), QStringList({ QStringLiteral("GetOpenFilePath()") }));
-    QVERIFY(!QFileInfo::exists(scene->turntable()));
-    QVERIFY(!QFileInfo::exists(scene->host.openFilePath()));
-    QCOMPARE(service->requests().size(), 0);
+    QCOMPARE(scene->host.log().calls(), hostCalls);
+    QVERIFY(!QFileInfo::exists(scene->turntable(QStringLiteral("Old"))));
+    // An upload that sends leaves an empty turntable folder; one that stops leaves none.
+    QCOMPARE(QFileInfo::exists(scene->turntable()), requestsReceived > 0);
+    QCOMPARE(QDir(scene->turntable()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(QFileInfo::exists(scene->host.openFilePath()), requestsReceived > 0);
+    QCOMPARE(service->requests().size(), requestsReceived);
     QCOMPARE(boxes.boxes().size(), 0);
 }
 
