@@ -35,7 +35,7 @@ int zevRunInSandbox(int, char** argv)
     }
     const std::filesystem::path sandbox(pattern);
     std::error_code ignored;
-    for (const char* sub : {"home", "runtime", "work"})
+    for (const char* sub : { "home", "runtime", "work" })
         std::filesystem::create_directory(sandbox / sub, ignored);
     ::chmod((sandbox / "runtime").c_str(), 0700);
 
@@ -58,8 +58,7 @@ int zevRunInSandbox(int, char** argv)
     }
 
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     std::filesystem::remove_all(sandbox, ignored);
     if (WIFEXITED(status))
         return WEXITSTATUS(status);

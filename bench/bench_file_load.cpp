@@ -50,7 +50,7 @@ unsigned char* plainRead(const char* path, size_t& size)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0) {
         ::close(fd);
         return nullptr;

@@ -19,11 +19,11 @@
 
 namespace {
 
-using ZEVAPISample::APIStorage;
-using ZEVAPISample::LibraryAPIItem;
 using ZEVAPI::SORT_DATE;
 using ZEVAPI::SORT_NONE;
 using ZEVAPI::ZEV_FINDER_SORT;
+using ZEVAPISample::APIStorage;
+using ZEVAPISample::LibraryAPIItem;
 
 constexpr unsigned int PAGE_SIZE = 20;
 constexpr size_t CATALOGUE_SIZE = 116;
@@ -64,7 +64,7 @@ QJsonObject jsonObjectOf(const LibraryAPIItem& item)
     QJsonObject object;
     object.insert(QStringLiteral("itemID"), item.itemID);
     object.insert(QStringLiteral("type"),
-                  !path.isEmpty() && QFileInfo(path).isDir() ? QStringLiteral("FOLDER") : QStringLiteral("FILE"));
+        !path.isEmpty() && QFileInfo(path).isDir() ? QStringLiteral("FOLDER") : QStringLiteral("FILE"));
     object.insert(QStringLiteral("name"), item.itemName);
     object.insert(QStringLiteral("path"), path);
     object.insert(QStringLiteral("dateTime"), item.dateTime);
@@ -74,7 +74,7 @@ QJsonObject jsonObjectOf(const LibraryAPIItem& item)
         QJsonObject metaData;
         for (auto entry = item.metaData.cbegin(); entry != item.metaData.cend(); ++entry)
             metaData.insert(entry.key(), entry.value().toString());
-        object.insert(QStringLiteral("metaData"), QJsonArray{metaData});
+        object.insert(QStringLiteral("metaData"), QJsonArray { metaData });
     }
     return object;
 }
@@ -105,7 +105,7 @@ std::string baselineItemList(const std::string& folderID, unsigned int pageNo, u
     std::vector<LibraryAPIItem> items = APIStorage::getInstance()->GetSearchList(QString(), filter);
     if (byDate)
         std::stable_sort(items.begin(), items.end(),
-                         [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
+            [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
     return qjsonPage(pageOf(items, pageNo, pageSize));
 }
 
@@ -119,10 +119,10 @@ bool sameJson(const std::string& a, const std::string& b)
 bool distinctDateTimes(std::vector<LibraryAPIItem> items)
 {
     std::sort(items.begin(), items.end(),
-              [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
+        [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
     return std::adjacent_find(items.begin(), items.end(), [](const LibraryAPIItem& a, const LibraryAPIItem& b) {
-               return a.dateTime == b.dateTime;
-           }) == items.end();
+        return a.dateTime == b.dateTime;
+    }) == items.end();
 }
 
 // Checks that the catalogue is the expected one and that both writers give the same
@@ -262,8 +262,8 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(itemCount));
     state.counters["matches"] = double(matches);
-    state.counters["per_item"]
-        = benchmark::Counter(double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 // 116 and 10,000 are the figures compared; 1,000 and 100,000 show where the cost per item
 // settles once the items no longer fit in the caches.
@@ -285,8 +285,8 @@ void ItemListByDate_PerStoredItem(benchmark::State& state)
         std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
         benchmark::DoNotOptimize(page);
     }
-    state.counters["per_item"]
-        = benchmark::Counter(double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ItemListByDate_PerStoredItem)->Arg(116)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -47,7 +47,7 @@ ChildRun runChild(const std::vector<std::string>& arguments)
     if (spawned != 0)
         return run;
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage = {};
     if (wait4(child, &status, 0, &usage) != child)
         return run;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -79,12 +79,12 @@ void measureStartup(benchmark::State& state, const std::vector<std::string>& arg
 
 void Startup_ZevhostInfo(benchmark::State& state)
 {
-    measureStartup(state, {ZEV_BENCH_ZEVHOST, "info"});
+    measureStartup(state, { ZEV_BENCH_ZEVHOST, "info" });
 }
 
 void Startup_MinimalWindow(benchmark::State& state)
 {
-    measureStartup(state, {ZEV_BENCH_MINIMAL_WINDOW});
+    measureStartup(state, { ZEV_BENCH_MINIMAL_WINDOW });
 }
 
 BENCHMARK(Startup_ZevhostInfo)->Iterations(RUNS)->UseRealTime()->Unit(benchmark::kMillisecond);
