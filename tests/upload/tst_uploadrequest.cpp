@@ -2,6 +2,7 @@
 // steps, the exact request on the wire, the NEW VERSION field, and one "Connection error "
 // box for each way the exchange can fail.
 
+#include "host/APICommand.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestSyncService.h"
 #include "tests/upload/MessageBoxRecorder.h"
@@ -46,6 +47,8 @@ private slots:
     void newVersionFieldStartsEmptyEachTimeItIsShown();
     void oldFolderGoesWhateverIsChosen_data();
     void oldFolderGoesWhateverIsChosen();
+    void missingHostInterface_data();
+    void missingHostInterface();
     void failedExchangeShowsOneBox_data();
     void failedExchangeShowsOneBox();
 
@@ -279,6 +282,45 @@ void UploadRequestTest::oldFolderGoesWhateverIsChosen()
     QCOMPARE(QFileInfo::exists(scene->turntable()), requestsReceived > 0);
     QCOMPARE(QDir(scene->turntable()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(QFileInfo::exists(scene->host.openFilePath()), requestsReceived > 0);
+    QCOMPARE(service->requests().size(), requestsReceived);
+    QCOMPARE(boxes.boxes().size(), 0);
+}
+
+void UploadRequestTest::missingHostInterface_data()
+{
+    QTest::addColumn<bool>("removeUtility");
+    QTest::addColumn<QStringList>("hostCalls");
+    QTest::addColumn<int>("requestsReceived");
+
+    QTest::addRow("no utility interface: nothing happens") << true << QStringList() << 0;
+    QTest::addRow("no export interface: nothing written, the request sent")
+        << false
+        << QStringList({ QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()"),
+               QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("SetActiveColorwayIndex(1)"),
+               QStringLiteral("GetOpenFilePath()") })
+        << 1;
+}
+
+void UploadRequestTest::missingHostInterface()
+{
+    QFETCH(bool, removeUtility);
+    QFETCH(QStringList, hostCalls);
+    QFETCH(int, requestsReceived);
+
+    QVERIFY(startService());
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    if (removeUtility)
+        ZEVAPI::APICommand::getInstance()->SetUtilityAPI(nullptr);
+    else
+        ZEVAPI::APICommand::getInstance()->SetExportAPI(nullptr);
+    scene->host.log().clear();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+
+    QCOMPARE(scene->host.log().calls(), hostCalls);
+    QVERIFY(!QFileInfo::exists(scene->host.openFilePath()));
     QCOMPARE(service->requests().size(), requestsReceived);
     QCOMPARE(boxes.boxes().size(), 0);
 }
