@@ -4,6 +4,7 @@
 #include "sync/Qt3.h"
 
 #include "host/APICommand.h"
+#include "plugin/HostText.h"
 #include "plugin/RuntimeSettings.h"
 
 #include <QCheckBox>
@@ -16,8 +17,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
-
-#include <string>
 
 namespace ZEVAPI {
 
@@ -157,8 +156,7 @@ void QtRender::ButtonUploadSlot()
         exporter->WriteOpenFile(utility->GetOpenFilePathW(), 0);
     ButtonRenderSlot();
 
-    const std::string path = utility->GetOpenFilePath();
-    sendFileTo(QString::fromUtf8(path.data(), int(path.size())), createNewVersion, versionName);
+    sendFileTo(fromHostText(utility->GetOpenFilePath()), createNewVersion, versionName);
     uploadInProgress = false;
 }
 
