@@ -26,7 +26,7 @@ constexpr qint64 FILE_SIZE = qint64(64) << 20;
 QString bigFile()
 {
     static const QString path = [] {
-        const QString file = QDir::current().absoluteFilePath(QStringLiteral("big.bin"));
+        QString file = QDir::current().absoluteFilePath(QStringLiteral("big.bin"));
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             return QString();
@@ -115,7 +115,7 @@ void FileLoad_FileLoadViaStringVersusRead(benchmark::State& state)
     }
     std::vector<double> product, baseline, ratios;
     bool productFirst = true;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         double times[2] = {};
         for (int turn = 0; turn < 2; ++turn) {
             const bool runProduct = (turn == 0) == productFirst;

@@ -150,7 +150,7 @@ void ItemListPage_GetItemList(benchmark::State& state, ZEV_FINDER_SORT sort)
     Catalogue catalogue;
     if (!readyToCompare(state, catalogue, sort))
         return;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, sort, true, std::string());
         benchmark::DoNotOptimize(page);
     }
@@ -161,7 +161,7 @@ void ItemListPage_QJsonBaseline(benchmark::State& state, ZEV_FINDER_SORT sort)
     Catalogue catalogue;
     if (!readyToCompare(state, catalogue, sort))
         return;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string page = baselineItemList(ALL_FOLDERS, 1, PAGE_SIZE, sort != SORT_NONE);
         benchmark::DoNotOptimize(page);
     }
@@ -177,7 +177,7 @@ void PageWriter_ItemListJson(benchmark::State& state)
 {
     Catalogue catalogue;
     const std::vector<LibraryAPIItem> page = pageOf(catalogue.items(), 1, PAGE_SIZE);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string text = generateJSONFromLibraryAPIItemList(page).toUtf8().toStdString();
         benchmark::DoNotOptimize(text);
     }
@@ -188,7 +188,7 @@ void PageWriter_QJsonBaseline(benchmark::State& state)
 {
     Catalogue catalogue;
     const std::vector<LibraryAPIItem> page = pageOf(catalogue.items(), 1, PAGE_SIZE);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string text = qjsonPage(page);
         benchmark::DoNotOptimize(text);
     }
@@ -255,7 +255,7 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
 
     const QMap<QString, QVariant> filter = fiveEntryFilter();
     size_t matches = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), filter);
         matches = found.size();
         benchmark::DoNotOptimize(found);
@@ -281,7 +281,7 @@ void ItemListByDate_PerStoredItem(benchmark::State& state)
         return;
     }
     growTo(itemCount, originals);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
         benchmark::DoNotOptimize(page);
     }

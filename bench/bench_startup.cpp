@@ -32,6 +32,7 @@ struct ChildRun
 ChildRun runChild(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -64,7 +65,7 @@ void measureStartup(benchmark::State& state, const std::vector<std::string>& arg
     }
     long peak = 0;
     double rssSum = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const ChildRun run = runChild(arguments);
         if (!run.ok) {
             state.SkipWithError(("run failed: " + arguments.front()).c_str());

@@ -166,7 +166,7 @@ void Upload_SyncWindow(benchmark::State& state)
         const int requestsBefore = syncService->requests().size();
         BoxCloser boxes;
         Ticker ticker;
-        for (auto _ : state) {
+        for ([[maybe_unused]] auto _ : state) {
             ticker.arm();
             QTest::mouseClick(window.uploadButton, Qt::LeftButton);
             ticker.disarm();
@@ -195,7 +195,7 @@ void Upload_BarePostBaseline(benchmark::State& state)
     const int requestsBefore = syncService->requests().size();
     Ticker ticker;
     bool failed = false;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ticker.arm();
         // A fresh manager per request, as the upload makes one.
         QNetworkAccessManager manager;
@@ -228,7 +228,7 @@ void Upload_HostSteps(benchmark::State& state)
         window.viewWindow();
         QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
         QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        for (auto _ : state) {
+        for ([[maybe_unused]] auto _ : state) {
             window.deleteTurntable();
             host.WriteOpenFile(host.GetOpenFilePathW(), 0);
             window.ButtonRenderSlot();
@@ -244,7 +244,7 @@ void Upload_HostSteps(benchmark::State& state)
 // plus the configured one.
 void Upload_TlsConfiguration(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         QSslConfiguration configuration = ZEVAPI::RuntimeSettings::tlsConfiguration();
         benchmark::DoNotOptimize(configuration);
     }
