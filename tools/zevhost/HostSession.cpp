@@ -107,7 +107,15 @@ bool HostSession::start()
         return false;
     pluginLibrary->createPlugin();
     buildMainWindow();
-    plugin()->IsPluginEnabled();
+    {
+        MessageBoxAnswerer answerer;
+        plugin()->IsPluginEnabled();
+        firstStartBoxes = answerer.boxes();
+    }
+    for (const MessageBoxAnswerer::Box& box : firstStartBoxes)
+        standardError << "zevhost: the plug-in's first start showed a message box: title \"" << box.title
+                      << "\", text \"" << box.text << "\"\n";
+    standardError.flush();
     placeSyncAction();
     return true;
 }

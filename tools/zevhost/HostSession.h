@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/fakes/GarmentHost.h"
+#include "tools/zevhost/MessageBoxAnswerer.h"
 #include "tools/zevhost/PluginLibrary.h"
 
 #include <QCommandLineParser>
@@ -38,8 +39,11 @@ public:
 
     // Loads the plug-in, fills the fabric list, creates the plug-in object, opens the
     // main window, asks the first enable query and places the menu action. False with
-    // a one-line reason on the error stream when the plug-in cannot be used.
+    // a one-line reason on the error stream when the plug-in cannot be used. A message
+    // box the first start shows is answered with OK and reported on the error stream.
     bool start();
+    // The message boxes the first start showed.
+    QVector<MessageBoxAnswerer::Box> startBoxes() const { return firstStartBoxes; }
 
     ZEVAPI::LibraryWindowInterface* plugin() const;
     PluginLibrary* library() const { return pluginLibrary.get(); }
@@ -66,6 +70,7 @@ private:
     myzfab* fabricList = nullptr;
     QPointer<QMainWindow> window;
     QAction* action = nullptr;
+    QVector<MessageBoxAnswerer::Box> firstStartBoxes;
     QTextStream standardOutput;
     QTextStream standardError;
 };

@@ -1,6 +1,7 @@
 #include "tools/zevhost/SyncDriver.h"
 
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/MessageBoxAnswerer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace ZEVHost {
 
@@ -19,40 +19,6 @@ const QString CHECK = QStringLiteral("check");
 const QString GLB = QStringLiteral("glb");
 const QString TURNTABLE = QStringLiteral("turntable");
 const QString NEW_VERSION = QStringLiteral("new-version");
-
-// Answers every message box that comes up while it lives with OK, keeping what it said.
-class MessageBoxAnswerer
-{
-public:
-    MessageBoxAnswerer()
-    {
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this] { answer(); });
-        poll.start();
-    }
-
-    QVector<SyncOutcome::Box> boxes() const { return seen; }
-
-private:
-    void answer()
-    {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget* window : windows) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            if (!box || !box->isVisible() || box->property("zevhostAnswered").toBool())
-                continue;
-            box->setProperty("zevhostAnswered", true);
-            seen.append({ box->windowTitle(), box->text() });
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->done(0);
-        }
-    }
-
-    QTimer poll;
-    QVector<SyncOutcome::Box> seen;
-};
 
 // The plug-in's sync window, found by its class as the host would see it.
 QWidget* findSyncWindow()
@@ -111,34 +77,28 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
     return true;
 }
 
-bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
+QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QString& error)
 {
-    outcome = SyncOutcome();
-    // Answers the boxes of the first start too, should the plug-in show one there.
-    MessageBoxAnswerer answerer;
-    const bool started = session.start();
-    outcome.boxes = answerer.boxes();
-    if (!started) {
-        error.clear();
-        return false;
-    }
+    error.clear();
+    if (!session.start())
+        return nullptr;
     QAction* action = session.syncAction();
     if (!action) {
         error = QStringLiteral("the plug-in's action is not in the host's plug-in menu");
-        return false;
+        return nullptr;
     }
     action->trigger();
     QWidget* window = findSyncWindow();
     if (!window || window->isHidden()) {
         error = QStringLiteral("the sync action showed no sync window");
-        return false;
+        return nullptr;
     }
 
     for (int index : choices.colorways) {
         auto* box = window->findChild<QCheckBox*>(QStringLiteral("colorwayBox%1").arg(index));
         if (!box || box->isHidden()) {
-            error = QStringLiteral("the sync window offers no colorway %1").arg(index);
-            return false;
+            error = QStringLiteral("the sync window has no colorway box %1").arg(index);
+            return nullptr;
         }
         check(box);
     }
@@ -146,10 +106,9 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
     auto* renderTurntableBox = window->findChild<QCheckBox*>(QStringLiteral("renderTurntableBox"));
     auto* newVersionBox = window->findChild<QCheckBox*>(QStringLiteral("newVersionBox"));
     auto* versionNameEdit = window->findChild<QLineEdit*>(QStringLiteral("versionNameEdit"));
-    auto* uploadButton = window->findChild<QPushButton*>(QStringLiteral("uploadButton"));
-    if (!exportGlbBox || !renderTurntableBox || !newVersionBox || !versionNameEdit || !uploadButton) {
-        error = QStringLiteral("the sync window lacks its option boxes or its UPLOAD button");
-        return false;
+    if (!exportGlbBox || !renderTurntableBox || !newVersionBox || !versionNameEdit) {
+        error = QStringLiteral("the sync window lacks its option boxes");
+        return nullptr;
     }
     if (choices.exportGlb)
         check(exportGlbBox);
@@ -162,7 +121,23 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
         versionNameEdit->insert(choices.versionName);
     }
     QApplication::processEvents();
+    return window;
+}
 
+bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
+{
+    outcome = SyncOutcome();
+    QWidget* window = openSyncWindow(session, choices, error);
+    outcome.boxes = session.startBoxes();
+    if (!window)
+        return false;
+    auto* uploadButton = window->findChild<QPushButton*>(QStringLiteral("uploadButton"));
+    if (!uploadButton) {
+        error = QStringLiteral("the sync window has no UPLOAD button");
+        return false;
+    }
+
+    MessageBoxAnswerer answerer;
     session.garment().log().clear();
     uploadButton->click();
     const QStringList calls = session.garment().log().calls();
@@ -170,7 +145,7 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
         if (call.startsWith(QLatin1String("Write")))
             outcome.hostWrites.append(call);
     }
-    outcome.boxes = answerer.boxes();
+    outcome.boxes += answerer.boxes();
     return true;
 }
 
@@ -181,7 +156,7 @@ void printSyncOutcome(QTextStream& out, const SyncOutcome& outcome)
         out << "  " << write << '\n';
     if (outcome.boxes.isEmpty())
         out << "error box: none\n";
-    for (const SyncOutcome::Box& box : outcome.boxes)
+    for (const MessageBoxAnswerer::Box& box : outcome.boxes)
         out << "error box: title " << quoted(box.title) << ", text " << quoted(box.text) << '\n';
     out.flush();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "tools/zevhost/MessageBoxAnswerer.h"
+
 #include <QCommandLineParser>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <QVector>
+
+class QWidget;
 
 namespace ZEVHost {
 
@@ -25,13 +29,8 @@ struct SyncChoices
 // the message boxes the plug-in showed, each answered with OK.
 struct SyncOutcome
 {
-    struct Box
-    {
-        QString title;
-        QString text;
-    };
     QStringList hostWrites;
-    QVector<Box> boxes;
+    QVector<MessageBoxAnswerer::Box> boxes;
 };
 
 // --check 0,2, --glb, --turntable, --new-version NAME.
@@ -39,11 +38,14 @@ void addSyncChoiceOptions(QCommandLineParser& parser);
 // False with error set when --check is not a list of indexes.
 bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QString& error);
 
-// Starts the session if needed, runs the placed "Tandro SYNC" action, makes the choices in
-// the sync window by clicking its boxes (found by object name), clicks UPLOAD and answers
-// any message box that comes up, from the first start on. False with error set when the
-// window or a box is missing; false with error empty when the session could not start
-// (it has said why on the error stream).
+// Starts the session if needed, runs the placed "Tandro SYNC" action and makes the choices
+// in the sync window by clicking its boxes (found by object name). Null with error set
+// when the window or a box is missing; null with error empty when the session could not
+// start (it has said why on the error stream).
+QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QString& error);
+
+// openSyncWindow, then clicks UPLOAD and answers any message box that comes up. The
+// outcome's boxes include those of the first start.
 bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error);
 
 // "host asked to write:" with one indented line per write call, then "error box: none"
