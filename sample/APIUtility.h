@@ -33,6 +33,11 @@ bool dateTimeCompare(QString& lhs, QString& rhs);
 // A "%Y-%m-%d.%X" text of today's year and day with a random month and time of day.
 QString GetRandomDateTimer();
 
+// The text as a JSON string, quotes included: quotation marks, reverse solidi and control
+// characters escaped, lone surrogates turned into U+FFFD so that the text encodes as
+// valid UTF-8, everything else as it is.
+QString jsonQuoted(const QString& text);
+
 // Item-list JSON: the one text format in which lists of items leave the library.
 QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,

@@ -15,10 +15,19 @@ QChar hexDigit(int value)
     return QLatin1Char("0123456789abcdef"[value & 0xf]);
 }
 
-// The text as a JSON string, quotes included. Quotation marks, reverse solidi and
-// control characters are escaped; lone surrogates become U+FFFD so that the text
-// encodes as valid UTF-8. Everything else is copied as it is.
-QString jsonString(const QString& text)
+// "FOLDER" when the path names an existing directory (relative to the current
+// directory), "FILE" otherwise. A path with a NUL in it names nothing; Qt would warn
+// about it instead of answering.
+QString itemKind(const QString& filePath)
+{
+    if (!filePath.isEmpty() && !filePath.contains(QChar(0)) && QFileInfo(filePath).isDir())
+        return QStringLiteral("FOLDER");
+    return QStringLiteral("FILE");
+}
+
+} // namespace
+
+QString jsonQuoted(const QString& text)
 {
     QString quoted;
     quoted.reserve(text.size() + 2);
@@ -72,26 +81,14 @@ QString jsonString(const QString& text)
     return quoted;
 }
 
-// "FOLDER" when the path names an existing directory (relative to the current
-// directory), "FILE" otherwise. A path with a NUL in it names nothing; Qt would warn
-// about it instead of answering.
-QString itemKind(const QString& filePath)
-{
-    if (!filePath.isEmpty() && !filePath.contains(QChar(0)) && QFileInfo(filePath).isDir())
-        return QStringLiteral("FOLDER");
-    return QStringLiteral("FILE");
-}
-
-} // namespace
-
 void PutMapElement(QString& output, const QString& key, const QString& value)
 {
-    PutMapIntElement(output, key, jsonString(value));
+    PutMapIntElement(output, key, jsonQuoted(value));
 }
 
 void PutMapIntElement(QString& output, const QString& key, const QString& value)
 {
-    output += jsonString(key);
+    output += jsonQuoted(key);
     output += QLatin1String(": ");
     output += value;
 }
@@ -123,7 +120,7 @@ void PushBackItem(QString& output, const QString& itemID, const QString& name, c
             if (!first)
                 output += memberSeparator;
             first = false;
-            PutMapIntElement(output, entry.key(), jsonString(entry.value().toString()));
+            PutMapIntElement(output, entry.key(), jsonQuoted(entry.value().toString()));
         }
         output += QLatin1String("\n}\n]");
     }

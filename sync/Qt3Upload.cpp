@@ -6,6 +6,7 @@
 #include "host/APICommand.h"
 #include "plugin/HostText.h"
 #include "plugin/RuntimeSettings.h"
+#include "sync/SyncRequest.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -22,50 +23,8 @@ namespace ZEVAPI {
 
 namespace {
 
-const char SYNC_ENDPOINT[] = ":55862/api/sync/sync-zev";
 const char CONNECTION_ERROR_TITLE[] = "Connection error ";
 const char TIMEOUT_TEXT[] = "The sync service did not answer in time.";
-
-// A JSON string literal: quotation mark, reverse solidus and control characters escaped,
-// every other character unchanged.
-QString jsonString(const QString& text)
-{
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            quoted += QLatin1String("\\\"");
-            break;
-        case '\\':
-            quoted += QLatin1String("\\\\");
-            break;
-        case '\b':
-            quoted += QLatin1String("\\b");
-            break;
-        case '\f':
-            quoted += QLatin1String("\\f");
-            break;
-        case '\n':
-            quoted += QLatin1String("\\n");
-            break;
-        case '\r':
-            quoted += QLatin1String("\\r");
-            break;
-        case '\t':
-            quoted += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                quoted += c;
-        }
-    }
-    quoted += QLatin1Char('"');
-    return quoted;
-}
 
 // Shows that an upload is under way while it waits for the sync service: the UPLOAD
 // button disabled and a wait cursor, both restored when the wait ends.
@@ -100,11 +59,7 @@ private:
 
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
-    const QString url = QStringLiteral("https://") + RuntimeSettings::syncServiceHost() + QLatin1String(SYNC_ENDPOINT)
-        + QStringLiteral("?f=") + QString::fromLatin1(QUrl::toPercentEncoding(path));
-    const QString body = QStringLiteral("{\"createNewVersion\":") + QLatin1String(createNewVersion ? "true" : "false")
-        + QStringLiteral(",\"versionName\":") + jsonString(versionName) + QLatin1Char('}');
-    getRequest(QUrl(url, QUrl::TolerantMode), body.toUtf8());
+    getRequest(syncRequestUrl(RuntimeSettings::syncServiceHost(), path), syncRequestBody(createNewVersion, versionName));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)

@@ -1,0 +1,57 @@
+// The sync request builder: the body always parses and gives back the version name, and
+// the query decodes back to the path's UTF-8 bytes, byte for byte.
+
+#include "fuzz/FuzzInput.h"
+#include "sync/SyncRequest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdlib>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // First field: the open file's path; second: the version name; the first bit of the
+    // input picks the NEW VERSION choice.
+    const QStringList fields = fuzzFields(data, size);
+    const QString path = fields.value(0);
+    const QString versionName = fields.value(1);
+    const bool createNewVersion = size > 0 && (data[0] & 1);
+
+    const QByteArray body = ZEVAPI::syncRequestBody(createNewVersion, versionName);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    require(error.error == QJsonParseError::NoError && document.isObject());
+    const QJsonObject object = document.object();
+    require(object.size() == 2);
+    require(object.value(QStringLiteral("createNewVersion")).toBool() == createNewVersion);
+    // Qt's reader drops a byte-order mark at the start of a string.
+    QString nameBack = object.value(QStringLiteral("versionName")).toString();
+    QString nameIn = withoutLoneSurrogates(versionName);
+    nameBack.remove(QChar(0xfeff));
+    nameIn.remove(QChar(0xfeff));
+    require(nameBack == nameIn);
+    require(!body.contains(' ') || versionName.contains(QLatin1Char(' ')));
+
+    const QUrl url = ZEVAPI::syncRequestUrl(QStringLiteral("localhost"), path);
+    require(url.isValid());
+    require(url.scheme() == QLatin1String("https") && url.host() == QLatin1String("localhost") && url.port() == 55862);
+    require(url.path() == QLatin1String("/api/sync/sync-zev"));
+    const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    require(query.startsWith("f="));
+    const QByteArray encoded = query.mid(2);
+    for (const char c : encoded)
+        require(QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%").contains(c));
+    require(QByteArray::fromPercentEncoding(encoded) == path.toUtf8());
+    return 0;
+}

@@ -1,0 +1,21 @@
+#include "sync/SyncRequest.h"
+
+#include "sample/APIUtility.h"
+
+namespace ZEVAPI {
+
+QUrl syncRequestUrl(const QString& host, const QString& openFilePath)
+{
+    const QString url = QStringLiteral("https://") + host + QStringLiteral(":55862/api/sync/sync-zev?f=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(openFilePath));
+    return QUrl(url, QUrl::TolerantMode);
+}
+
+QByteArray syncRequestBody(bool createNewVersion, const QString& versionName)
+{
+    const QString body = QStringLiteral("{\"createNewVersion\":") + QLatin1String(createNewVersion ? "true" : "false")
+        + QStringLiteral(",\"versionName\":") + jsonQuoted(versionName) + QLatin1Char('}');
+    return body.toUtf8();
+}
+
+} // namespace ZEVAPI
