@@ -7,7 +7,7 @@
 #include "plugin/PluginGlobals.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
-#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -100,7 +100,7 @@ void PluginSpineTest::firstStartRunsOnce()
     auto* menuFile = new QMenu;
     menuFile->setObjectName(QStringLiteral("menu_File"));
     LibraryWindowImplPlugin plugin;
-    MessageBoxAnswerer boxes;
+    MessageBoxRecorder boxes;
 
     QVERIFY(!plugin.IsPluginEnabled());
     QVERIFY(!isFirstStart);
@@ -120,7 +120,7 @@ void PluginSpineTest::firstStartRunsOnce()
     QVERIFY(window->isClosing);
     QVERIFY(window->isHidden());
     QCoreApplication::processEvents();
-    QCOMPARE(boxes.boxes(), QStringList());
+    QVERIFY(boxes.boxes().isEmpty());
 }
 
 void PluginSpineTest::firstStartReportsAStorageFolderThatCannotBeMade()
@@ -131,9 +131,15 @@ void PluginSpineTest::firstStartReportsAStorageFolderThatCannotBeMade()
     blocker.close();
 
     LibraryWindowImplPlugin plugin;
-    MessageBoxAnswerer boxes;
+    MessageBoxRecorder boxes;
     QVERIFY(!plugin.IsPluginEnabled());
-    QCOMPARE(boxes.boxes(), QStringList{QStringLiteral("Error|Tandro dir not exist")});
+    QCOMPARE(boxes.boxes().size(), 1);
+    const MessageBoxRecorder::Box box = boxes.boxes().first();
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.text, QStringLiteral("Tandro dir not exist"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!box.hadParent);
     QVERIFY(ZEVAPI::myWindowRender);
 
     QVERIFY(!plugin.IsPluginEnabled());

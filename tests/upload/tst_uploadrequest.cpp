@@ -5,7 +5,7 @@
 #include "host/APICommand.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestSyncService.h"
-#include "tests/upload/MessageBoxRecorder.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFile>

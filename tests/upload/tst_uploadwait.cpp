@@ -4,7 +4,7 @@
 
 #include "tests/support/TestMain.h"
 #include "tests/support/TestSyncService.h"
-#include "tests/upload/MessageBoxRecorder.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFileInfo>
