@@ -34,6 +34,14 @@ constexpr quint16 SYNC_PORT = 55862;
 constexpr int TICK_MS = 5;
 
 TestSyncService* syncService = nullptr;
+// The last request an upload sent, as the service recorded it; the bare POST must match it.
+TestSyncService::Request uploadRequest;
+
+bool sameRequest(const TestSyncService::Request& a, const TestSyncService::Request& b)
+{
+    return a.method == b.method && a.target == b.target && a.body == b.body
+        && a.header("Content-Type") == b.header("Content-Type");
+}
 
 QString openFilePath()
 {
@@ -172,9 +180,12 @@ void Upload_SyncWindow(benchmark::State& state)
             ticker.disarm();
             host.log().clear();
         }
-        const int sent = syncService->requests().size() - requestsBefore;
+        const QList<TestSyncService::Request> requests = syncService->requests();
+        const int sent = requests.size() - requestsBefore;
         if (boxes.count() > 0 || sent != int(state.iterations()))
             state.SkipWithError("an upload failed or sent no request");
+        else if (sent > 0)
+            uploadRequest = requests.last();
         reportTicks(state, ticker);
     }
     host.uninstall();
@@ -208,9 +219,12 @@ void Upload_BarePostBaseline(benchmark::State& state)
         reply->deleteLater();
         ticker.disarm();
     }
-    const int sent = syncService->requests().size() - requestsBefore;
+    const QList<TestSyncService::Request> requests = syncService->requests();
+    const int sent = requests.size() - requestsBefore;
     if (failed || sent != int(state.iterations()))
         state.SkipWithError("a POST failed");
+    else if (sent > 0 && !uploadRequest.method.isEmpty() && !sameRequest(requests.last(), uploadRequest))
+        state.SkipWithError("the bare POST is not the request the upload sends");
     reportTicks(state, ticker);
 }
 
