@@ -2,6 +2,7 @@
 // answered from the command line, the plug-in's results printed as they came.
 
 #include "tests/support/TestMain.h"
+#include "tests/support/ZevhostRun.h"
 #include "tests/support/TestSyncService.h"
 
 #include <QImage>
@@ -21,27 +22,10 @@ struct Run
     QString err;
 };
 
-Run runZevhost(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment())
+Run zevhost(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment())
 {
-    QProcess process;
-    process.setProgram(qEnvironmentVariable("ZEV_TEST_ZEVHOST"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
-    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
-    for (const QString& name : extra.keys())
-        environment.insert(name, extra.value(name));
-    process.setProcessEnvironment(environment);
-    process.setArguments(arguments);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ZevhostRun run = runZevhost(arguments, QString(), extra);
+    return {run.exitCode, run.out, run.errText()};
 }
 
 // The error stream without the platform's own start-up notes.
@@ -109,7 +93,7 @@ void DialogCommandsTest::searchPrintsTheResult()
     QFETCH(QStringList, names);
     const QString screenshot = QDir::current().absoluteFilePath(QStringLiteral("search.png"));
 
-    const Run run = runZevhost(QStringList {"search"} + arguments + fabrics + QStringList {"--screenshot", screenshot});
+    const Run run = zevhost(QStringList {"search"} + arguments + fabrics + QStringList {"--screenshot", screenshot});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(errorLines(run.err), QString());
     const int lineEnd = run.out.indexOf('\n');
@@ -128,12 +112,12 @@ void DialogCommandsTest::searchPrintsTheResult()
 
 void DialogCommandsTest::searchRefusesCriteriaTheDialogLacks()
 {
-    const Run run = runZevhost({"search", "TRIM", "--division", "VYX Platform", "--brand", "ZEV Mens"});
+    const Run run = zevhost({"search", "TRIM", "--division", "VYX Platform", "--brand", "ZEV Mens"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(errorLines(run.err), QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\""));
 
-    const Run noProductType = runZevhost({"search", "FABRIC", "--product-type", "Jeans"});
+    const Run noProductType = zevhost({"search", "FABRIC", "--product-type", "Jeans"});
     QCOMPARE(noProductType.exitCode, 1);
     QCOMPARE(errorLines(noProductType.err), QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\""));
 }
@@ -173,7 +157,7 @@ void DialogCommandsTest::signin()
     extra.insert(QStringLiteral("ZEV_CA_FILE"), TestSyncService::caFile());
     const QString screenshot = QDir::current().absoluteFilePath(QStringLiteral("signin.png"));
 
-    const Run run = runZevhost(QStringList {"signin", "--plm-endpoint",
+    const Run run = zevhost(QStringList {"signin", "--plm-endpoint",
                                             QStringLiteral("localhost:%1/endpoint_uri").arg(service.port()),
                                             "--screenshot", screenshot}
                                    + arguments,

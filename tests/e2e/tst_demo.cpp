@@ -2,11 +2,11 @@
 // the demo on a port already taken, and the sync command's report of an error box.
 
 #include "tests/support/TestMain.h"
+#include "tests/support/ZevhostRun.h"
 #include "tests/support/TestSyncService.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -17,29 +17,13 @@ struct Run
     int exitCode = -1;
     QString out;
     QString err;
+    QStringList errors;
 };
 
-Run runZevhost(const QStringList& arguments, const QString& workingDirectory)
+Run zevhost(const QStringList& arguments, const QString& workingDirectory)
 {
-    QProcess zevhost;
-    zevhost.setWorkingDirectory(workingDirectory);
-    zevhost.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), arguments);
-    Run run;
-    if (!zevhost.waitForFinished(90000)) {
-        zevhost.kill();
-        zevhost.waitForFinished();
-        return run;
-    }
-    run.exitCode = zevhost.exitStatus() == QProcess::NormalExit ? zevhost.exitCode() : -1;
-    run.out = QString::fromUtf8(zevhost.readAllStandardOutput());
-    run.err = QString::fromUtf8(zevhost.readAllStandardError());
-    return run;
-}
-
-// zevhost's own error lines (a sanitizer build adds reports of its own to the stream).
-QStringList zevhostErrors(const QString& text)
-{
-    return text.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^zevhost: ")));
+    const ZevhostRun run = runZevhost(arguments, workingDirectory);
+    return { run.exitCode, run.outText(), run.errText(), run.errors() };
 }
 
 } // namespace
@@ -67,7 +51,7 @@ void DemoTest::initTestCase()
 void DemoTest::demoSyncsThroughTheTestService()
 {
     QTemporaryDir work;
-    const Run run = runZevhost({ QStringLiteral("demo"), QStringLiteral("--keep") }, work.path());
+    const Run run = zevhost({ QStringLiteral("demo"), QStringLiteral("--keep") }, work.path());
     const QString folder = run.out.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
     QVERIFY2(!folder.isEmpty(), qPrintable(run.out + run.err));
     const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
@@ -121,11 +105,11 @@ void DemoTest::demoFailsWhenThePortIsTaken()
     QVERIFY2(other.start(options), qPrintable(other.errorString()));
     QTemporaryDir work;
 
-    const Run run = runZevhost({ QStringLiteral("demo") }, work.path());
+    const Run run = zevhost({ QStringLiteral("demo") }, work.path());
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
-    QCOMPARE(zevhostErrors(run.err),
+    QCOMPARE(run.errors,
         QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
                                    "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
     QCOMPARE(other.requests().size(), 0);
@@ -134,7 +118,7 @@ void DemoTest::demoFailsWhenThePortIsTaken()
 void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
 {
     QTemporaryDir work;
-    const Run run = runZevhost({ QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
+    const Run run = zevhost({ QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
                                    QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
                                    QStringLiteral("--new-version"), QStringLiteral("Spring") },
         work.path());

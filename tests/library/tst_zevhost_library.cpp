@@ -3,43 +3,19 @@
 
 #include "host/fakes/GarmentHost.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ZevhostRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
-struct Run
+ZevhostRun zevhost(const QStringList& arguments)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run zevhost(const QStringList& arguments)
-{
-    // The plug-in is named through the environment: QGuiApplication takes "--plugin"
-    // from the command line for itself.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
-    // In a sanitized build the leak checker would add its summary to the error stream.
-    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runZevhost(arguments);
 }
 
 QString storageFolder()
@@ -98,7 +74,7 @@ void ZevhostLibraryTest::initTestCase()
 
 void ZevhostLibraryTest::listPrintsThePluginsJson()
 {
-    const Run run = zevhost(QStringList{"list", "FABRIC"} + twoFabrics);
+    const ZevhostRun run = zevhost(QStringList{"list", "FABRIC"} + twoFabrics);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> dateTimes = dateTimesIn(run.out);
@@ -111,7 +87,7 @@ void ZevhostLibraryTest::listPrintsThePluginsJson()
 void ZevhostLibraryTest::listOptionsReachThePlugin()
 {
     // Storage order reversed, one item per page: page 2 holds the first fabric.
-    const Run run
+    const ZevhostRun run
         = zevhost(QStringList{"list", "all", "--page", "2", "--page-size", "1", "--ascending", "false"} + twoFabrics);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
@@ -119,7 +95,7 @@ void ZevhostLibraryTest::listOptionsReachThePlugin()
     QCOMPARE(dateTimes.size(), 1);
     QCOMPARE(run.out, "[\n" + fabricItem("Cotton", "1001", dateTimes.at(0), 3) + "\n]");
 
-    const Run beyond
+    const ZevhostRun beyond
         = zevhost(QStringList{"list", "FABRIC", "--page", "4294967295", "--sort", "2", "--descending"} + twoFabrics);
     QCOMPARE(beyond.exitCode, 0);
     QCOMPARE(beyond.out, QByteArray("[\n\n]"));
@@ -127,7 +103,7 @@ void ZevhostLibraryTest::listOptionsReachThePlugin()
 
 void ZevhostLibraryTest::favoritesPrintsTheFavouriteText()
 {
-    const Run run = zevhost({"favorites"});
+    const ZevhostRun run = zevhost({"favorites"});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out,
@@ -151,7 +127,7 @@ void ZevhostLibraryTest::deliveriesWriteTheBytes()
     QFETCH(QString, command);
     QFETCH(QByteArray, bytes);
     const QString output = QDir::current().absoluteFilePath(command + QStringLiteral(".out"));
-    const Run run = zevhost(QStringList{command, storageFolder() + "1001.zfab", "--output", output} + twoFabrics);
+    const ZevhostRun run = zevhost(QStringList{command, storageFolder() + "1001.zfab", "--output", output} + twoFabrics);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, "size: " + QByteArray::number(bytes.size()) + "\n");
@@ -171,13 +147,13 @@ void ZevhostLibraryTest::nullDeliveryIsAnError()
 {
     const QString output = QDir::current().absoluteFilePath(QStringLiteral("missing.out"));
     // The second fabric's file does not exist.
-    const Run run = zevhost(QStringList{"file", storageFolder() + "1002.zfab", "--output", output} + twoFabrics);
+    const ZevhostRun run = zevhost(QStringList{"file", storageFolder() + "1002.zfab", "--output", output} + twoFabrics);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, "zevhost: no file for item \"" + storageFolder().toUtf8() + "1002.zfab\"\n");
     QVERIFY(!QFile::exists(output));
 
-    const Run unknown = zevhost({"thumbnail", "NO_SUCH_ITEM"});
+    const ZevhostRun unknown = zevhost({"thumbnail", "NO_SUCH_ITEM"});
     QCOMPARE(unknown.exitCode, 1);
     QCOMPARE(unknown.out, QByteArray());
     QCOMPARE(unknown.err, QByteArray("zevhost: no thumbnail for item \"NO_SUCH_ITEM\"\n"));

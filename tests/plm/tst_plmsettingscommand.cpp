@@ -1,9 +1,9 @@
 #include "tests/support/TestMain.h"
+#include "tests/support/ZevhostRun.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 
 namespace {
 
@@ -14,27 +14,10 @@ struct Run
     QString err;
 };
 
-Run runZevhost(const QStringList& arguments)
+Run zevhost(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProgram(qEnvironmentVariable("ZEV_TEST_ZEVHOST"));
-    // The library goes by the environment: Qt itself also reads a "-plugin" argument.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
-    // In a sanitized build the leak checker would add its summary to the error stream.
-    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-            environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
-    process.setProcessEnvironment(environment);
-    process.setArguments(QStringList({ QStringLiteral("settings") }) + arguments);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ZevhostRun run = runZevhost(QStringList({ QStringLiteral("settings") }) + arguments);
+    return { run.exitCode, run.outText(), run.errText() };
 }
 
 QString storedValues(const QString& url, const QString& protocol, const QString& endPoint, const QString& path)
@@ -89,7 +72,7 @@ void PLMSettingsCommandTest::printsWhatThePageStored()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
 
-    const Run run = runZevhost(arguments);
+    const Run run = zevhost(arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expected);
 }
@@ -97,7 +80,7 @@ void PLMSettingsCommandTest::printsWhatThePageStored()
 void PLMSettingsCommandTest::screenshotShowsThePage()
 {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("settings page.png"));
-    const Run run = runZevhost({ QStringLiteral("--screenshot"), path });
+    const Run run = zevhost({ QStringLiteral("--screenshot"), path });
     QCOMPARE(run.exitCode, 0);
     const QImage image(path);
     QVERIFY(!image.isNull());
@@ -106,7 +89,7 @@ void PLMSettingsCommandTest::screenshotShowsThePage()
 
 void PLMSettingsCommandTest::unknownProtocolIsRefused()
 {
-    const Run run = runZevhost({ QStringLiteral("--set-protocol"), QStringLiteral("ftp") });
+    const Run run = zevhost({ QStringLiteral("--set-protocol"), QStringLiteral("ftp") });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"));

@@ -2,11 +2,11 @@
 // with the asked-for choices made, saved as a PNG file.
 
 #include "tests/support/TestMain.h"
+#include "tests/support/ZevhostRun.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 
 class ScreenshotCommandTest : public QObject
 {
@@ -28,22 +28,8 @@ private:
 
 ScreenshotCommandTest::Run ScreenshotCommandTest::zevhost(const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
-    // Under the sanitizers, keep the suppression summary out of the compared error text.
-    if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), QStringList{QStringLiteral("screenshot")} + arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ZevhostRun run = runZevhost(QStringList{QStringLiteral("screenshot")} + arguments);
+    return {run.exitCode, run.outText(), run.errText()};
 }
 
 void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()

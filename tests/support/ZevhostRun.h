@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// One run of the built zevhost (ZEV_TEST_ZEVHOST) with the built plug-in library
+// (ZEV_TEST_PLUGIN, named through ZEVHOST_PLUGIN), as a user runs it from a shell.
+struct ZevhostRun
+{
+    // -1 when zevhost crashed or did not finish in time.
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QString outText() const { return QString::fromUtf8(out); }
+    QString errText() const { return QString::fromUtf8(err); }
+    // zevhost's own error lines, without the notes the platform or a sanitizer adds.
+    QStringList errors() const;
+};
+
+ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory = QString(),
+                      const QProcessEnvironment& extraEnvironment = QProcessEnvironment());
