@@ -5,6 +5,7 @@
 #include "sample/APIUtility.h"
 #include "sample/SampleConstants.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -21,18 +22,34 @@ std::string toHostText(const QString& text)
     return text.toUtf8().toStdString();
 }
 
+bool hasEqualDateTimes(const std::vector<LibraryAPIItem>& items)
+{
+    QStringList dateTimes;
+    dateTimes.reserve(int(items.size()));
+    for (const LibraryAPIItem& item : items)
+        dateTimes.append(item.dateTime);
+    std::sort(dateTimes.begin(), dateTimes.end());
+    return std::adjacent_find(dateTimes.begin(), dateTimes.end()) != dateTimes.end();
+}
+
 // The exchange sort on date-time text: for each position, every later item that orders
 // before it (after it, when descending) takes its place at once. Equal date-times are
 // never exchanged with each other directly, so their relative order is the one this
-// sort gives, not a stable one.
+// sort gives, not a stable one. Without equal date-times every correct sort gives the
+// same order, so the quadratic exchange runs only where ties make it matter.
 void sortByDateTime(std::vector<LibraryAPIItem>& items, bool ascending)
 {
+    const auto before = [ascending](const LibraryAPIItem& a, const LibraryAPIItem& b) {
+        return ascending ? a.dateTime < b.dateTime : b.dateTime < a.dateTime;
+    };
+    if (!hasEqualDateTimes(items)) {
+        std::sort(items.begin(), items.end(), before);
+        return;
+    }
     const size_t count = items.size();
     for (size_t i = 0; i + 1 < count; ++i) {
         for (size_t j = i + 1; j < count; ++j) {
-            const bool exchange
-                = ascending ? items[j].dateTime < items[i].dateTime : items[i].dateTime < items[j].dateTime;
-            if (exchange)
+            if (before(items[j], items[i]))
                 std::swap(items[i], items[j]);
         }
     }

@@ -19,8 +19,11 @@ int transferTimeoutMs()
 
 QSslConfiguration tlsConfiguration()
 {
+    // Loading the system's store takes about a tenth of a second on the GUI thread and it
+    // does not change while the host runs, so it is read once.
+    static const QList<QSslCertificate> systemAuthorities = QSslConfiguration::systemCaCertificates();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> authorities = systemAuthorities;
     const QString caFile = qEnvironmentVariable("ZEV_CA_FILE");
     if (!caFile.isEmpty())
         authorities += QSslCertificate::fromPath(caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);

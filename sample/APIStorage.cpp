@@ -92,24 +92,48 @@ void APIStorage::setFileSizeForAllItems()
     }
 }
 
-static bool passesFilter(const LibraryAPIItem& item, const QMap<QString, QVariant>& filter)
+namespace {
+
+// One filter entry that restricts: the item's value under key must contain text.
+struct FilterTerm
 {
+    QString key;
+    QString text;
+};
+
+// The filter's restricting entries in ascending key order, each value turned into text
+// once; an "All" in any letter case restricts nothing.
+std::vector<FilterTerm> restrictingTerms(const QMap<QString, QVariant>& filter)
+{
+    std::vector<FilterTerm> terms;
     for (auto entry = filter.constBegin(); entry != filter.constEnd(); ++entry) {
-        const QString wanted = entry.value().toString();
-        if (wanted.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QString value = item.metaData.value(entry.key()).toString();
-        if (!value.contains(wanted, Qt::CaseSensitive))
+        QString text = entry.value().toString();
+        if (text.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
+            terms.push_back({entry.key(), std::move(text)});
+    }
+    return terms;
+}
+
+bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
+{
+    for (const FilterTerm& term : terms) {
+        // A key the item lacks reads as the empty text, which only the empty text is in.
+        const auto value = item.metaData.constFind(term.key);
+        const QString text = value == item.metaData.constEnd() ? QString() : value.value().toString();
+        if (!text.contains(term.text, Qt::CaseSensitive))
             return false;
     }
     return true;
 }
 
+} // namespace
+
 std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
 {
+    const std::vector<FilterTerm> terms = restrictingTerms(filter);
     std::vector<LibraryAPIItem> result;
     for (const LibraryAPIItem* item : itemList) {
-        if (item->itemName.contains(keyword, Qt::CaseInsensitive) && passesFilter(*item, filter))
+        if (item->itemName.contains(keyword, Qt::CaseInsensitive) && passesFilter(*item, terms))
             result.push_back(*item);
     }
     return result;
