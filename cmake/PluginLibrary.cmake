@@ -45,6 +45,10 @@ else()
     endif()
 endif()
 
+# The host loads plug-ins from its plug-in folder; point ZEV_PLUGIN_INSTALL_DIR at it
+# (relative to the install prefix, or absolute).
+set(ZEV_PLUGIN_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/zev/plugins" CACHE STRING
+    "Where cmake --install puts the plug-in library: the host's plug-in folder")
 install(TARGETS ZevLibraryAPI_Plugin
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/zev/plugins"
-    RUNTIME DESTINATION "${CMAKE_INSTALL_LIBDIR}/zev/plugins")
+    LIBRARY DESTINATION "${ZEV_PLUGIN_INSTALL_DIR}" COMPONENT plugin
+    RUNTIME DESTINATION "${ZEV_PLUGIN_INSTALL_DIR}" COMPONENT plugin)

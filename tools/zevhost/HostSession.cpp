@@ -4,13 +4,25 @@
 #include "sample/FabricList.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <cstdio>
 
 namespace ZEVHost {
+
+// The plug-in of the build zevhost comes from, or, for an installed zevhost, the one
+// installed beside it.
+static QString defaultPluginPath()
+{
+    const QString built = QStringLiteral(ZEVHOST_DEFAULT_PLUGIN);
+    if (QFileInfo::exists(built))
+        return built;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ZEVHOST_INSTALLED_PLUGIN));
+}
 
 HostSession::HostSession()
     : standardOutput(stdout)
@@ -55,7 +67,7 @@ void HostSession::addCommonOptions(QCommandLineParser& parser)
 bool HostSession::configure(const QCommandLineParser& parser)
 {
     if (pluginPath.isEmpty())
-        pluginPath = qEnvironmentVariable("ZEVHOST_PLUGIN", QStringLiteral(ZEVHOST_DEFAULT_PLUGIN));
+        pluginPath = qEnvironmentVariable("ZEVHOST_PLUGIN", defaultPluginPath());
     if (parser.isSet(QStringLiteral("colorways"))) {
         const QString names = parser.value(QStringLiteral("colorways"));
         host.setColorways(names.isEmpty() ? QStringList() : names.split(QLatin1Char(',')));
