@@ -41,7 +41,7 @@ QString errorLines(const QString& err)
 QStringList namesIn(const QByteArray& json)
 {
     QStringList names;
-    for (const QJsonValue& item : QJsonDocument::fromJson(json).array())
+    for (const QJsonValue item : QJsonDocument::fromJson(json).array())
         names << item.toObject().value(QStringLiteral("name")).toString();
     return names;
 }

@@ -35,7 +35,7 @@ QStringList listedIDs(const std::string& text)
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return {QStringLiteral("<not a JSON list>")};
     QStringList ids;
-    for (const QJsonValue& item : document.array())
+    for (const QJsonValue item : document.array())
         ids.append(item.toObject().value(QStringLiteral("itemID")).toString());
     return ids;
 }

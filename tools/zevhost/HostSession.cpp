@@ -18,7 +18,7 @@ namespace ZEVHost {
 // installed beside it.
 static QString defaultPluginPath()
 {
-    const QString built = QStringLiteral(ZEVHOST_DEFAULT_PLUGIN);
+    QString built = QStringLiteral(ZEVHOST_DEFAULT_PLUGIN);
     if (QFileInfo::exists(built))
         return built;
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ZEVHOST_INSTALLED_PLUGIN));
