@@ -64,7 +64,14 @@ bool verifyCredentialsWithPLMServer(const QString& id, const QString& password)
     PLMSettingDataSample* settings = PLMSettingDataSample::getInstance();
     if (settings->GetPLMProtocol() != PLM_PROTOCOL_HTTPS)
         return false;
-    const QUrl url(QStringLiteral("https://") + settings->GetPLMRestAPIEndPoint(), QUrl::StrictMode);
+    // The end point is kept without a scheme; one typed with "https://" is taken as it is,
+    // and one naming another scheme is refused rather than sent somewhere unintended.
+    QString endPoint = settings->GetPLMRestAPIEndPoint().trimmed();
+    if (endPoint.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        endPoint = endPoint.mid(int(qstrlen("https://")));
+    if (endPoint.contains(QLatin1String("://")))
+        return false;
+    const QUrl url(QStringLiteral("https://") + endPoint, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     // Basic credentials cannot carry a ":" in the ID: the server would split them elsewhere.

@@ -29,10 +29,3 @@ void APICommand::SetExportAPI(ExportAPIInterface* exporter)
 }
 
 } // namespace ZEVAPI
-
-namespace Tobrin {
-
-ImportExportOption::ImportExportOption() = default;
-ImportExportOption::~ImportExportOption() = default;
-
-} // namespace Tobrin

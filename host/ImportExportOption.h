@@ -9,8 +9,8 @@ namespace Tobrin {
 class ZEVAPIINTERFACE_EXPORT ImportExportOption
 {
 public:
-    ImportExportOption();
-    virtual ~ImportExportOption();
+    ImportExportOption() = default;
+    virtual ~ImportExportOption() = default;
 
     float scale = 1.0f;
     bool includeTextures = true;

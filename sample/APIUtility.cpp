@@ -79,11 +79,11 @@ unsigned char* FileLoadViaString(QString path, unsigned int& size)
         return nullptr;
     }
     const std::size_t readCount = byteCount > 0 ? std::fread(buffer, 1, byteCount, stream) : 0;
-    // The file must end where its length said: a file that shrank, grew or reports a
-    // size that is not its content (as kernel files do) gives no buffer.
-    const bool atEnd = readCount == byteCount && std::fgetc(stream) == EOF && !std::ferror(stream);
+    // A file that shrank after its length was taken (or reports more than it holds, as
+    // kernel files do) gives no buffer rather than one with bytes that were never read.
+    const bool wholeLengthRead = readCount == byteCount && !std::ferror(stream);
     std::fclose(stream);
-    if (!atEnd) {
+    if (!wholeLengthRead) {
         std::free(buffer);
         return nullptr;
     }

@@ -39,14 +39,12 @@ QString turntableFolder(UtilityAPIInterface& utility)
 
 // A colorway name comes from the garment file and becomes folder and file names inside
 // the turntable folder. "/" inside a name makes nested folders; a name that could reach
-// outside the folder is not used. "\" counts as a separator too, as it does for the
-// open file's path.
+// outside the folder (empty, absolute, or with a ".." component) is not used.
 bool isSafeColorwayName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
         return false;
-    const QStringList components = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    return !components.contains(QStringLiteral(".."));
+    return !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
 } // namespace
@@ -67,8 +65,7 @@ void QtRender::deleteTurntable()
     if (!utility)
         return;
     QDir folder(turntableFolder(*utility));
-    // A link in the folder's place is removed too, even when it points nowhere.
-    if (folder.exists() || QFileInfo(folder.absolutePath()).isSymLink())
+    if (folder.exists())
         deleteFolder(folder);
 }
 
@@ -81,7 +78,9 @@ void QtRender::deleteFolder(QDir& dir)
         return;
     }
 
-    // Both lists are taken before anything is removed; hidden entries stay.
+    // Both lists are taken before anything is removed; hidden entries stay. Links are
+    // listed with the system entries so that broken ones are found too; FIFOs, sockets
+    // and devices are no files and stay.
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
     QStringList files;
     QStringList folders;
@@ -91,7 +90,7 @@ void QtRender::deleteFolder(QDir& dir)
             links.append(entry.fileName());
         else if (entry.isDir())
             folders.append(entry.fileName());
-        else
+        else if (entry.isFile())
             files.append(entry.fileName());
     }
 

@@ -318,12 +318,14 @@ void SignInTest::credentialsCheckedByTheServer_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("scheme");
 
-    QTest::addRow("right credentials") << acceptedID << acceptedPassword << true;
-    QTest::addRow("wrong password") << acceptedID << "s3cret pasS " << false;
-    QTest::addRow("wrong ID") << " bob@example.com" << acceptedPassword << false;
-    QTest::addRow("blanks trimmed away") << acceptedID.trimmed() << acceptedPassword.trimmed() << false;
-    QTest::addRow("both empty") << "" << "" << false;
+    QTest::addRow("right credentials") << acceptedID << acceptedPassword << true << "";
+    QTest::addRow("end point typed with its scheme") << acceptedID << acceptedPassword << true << "HTTPS://";
+    QTest::addRow("wrong password") << acceptedID << "s3cret pasS " << false << "";
+    QTest::addRow("wrong ID") << " bob@example.com" << acceptedPassword << false << "";
+    QTest::addRow("blanks trimmed away") << acceptedID.trimmed() << acceptedPassword.trimmed() << false << "";
+    QTest::addRow("both empty") << "" << "" << false << "";
 }
 
 void SignInTest::credentialsCheckedByTheServer()
@@ -331,9 +333,12 @@ void SignInTest::credentialsCheckedByTheServer()
     QFETCH(QString, id);
     QFETCH(QString, password);
     QFETCH(bool, signedIn);
+    QFETCH(QString, scheme);
     TestSyncService service;
     QVERIFY2(service.start(acceptingOptions()), qPrintable(service.errorString()));
     pointPLMSettingsAt(service.port());
+    PLMSettingDataSample* settings = PLMSettingDataSample::getInstance();
+    settings->SetPLMRestAPIEndPoint(scheme + settings->GetPLMRestAPIEndPoint());
     LibraryWindowImplPlugin plugin;
 
     ModalDialogAnswerer answerer(typeAndAnswer(id, password));
@@ -439,6 +444,8 @@ void SignInTest::nothingIsSentUnlessHttps_data()
     QTest::addRow("empty end point") << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << "" << acceptedID;
     QTest::addRow("end point is no URL") << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << "local host:%1/x" << acceptedID;
     QTest::addRow("colon in the ID") << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << endPoint << "ana:x";
+    QTest::addRow("end point naming another scheme")
+        << int(ZEVAPISample::PLM_PROTOCOL_HTTPS) << "http://localhost:%1/endpoint_uri" << acceptedID;
 }
 
 void SignInTest::nothingIsSentUnlessHttps()

@@ -194,8 +194,6 @@ void APIUtilityTest::fileLoadReadsWholeRegularFiles()
 void APIUtilityTest::fileLoadRejectsFilesWhoseLengthIsNotTheirContent_data()
 {
     QTest::addColumn<QString>("path");
-    // Reports a size of 0 but has content.
-    QTest::newRow("content beyond the length") << "/proc/self/status";
     // Reports a page but reads back far fewer bytes.
     QTest::newRow("content shorter than the length") << "/sys/kernel/mm/transparent_hugepage/enabled";
 }

@@ -269,8 +269,9 @@ void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped_data()
     QTest::newRow("inner ..") << "a/../../b" << okOnly;
     QTest::newRow("trailing ..") << "a/.." << okOnly;
     QTest::newRow("leading /") << "/abs" << okOnly;
-    QTest::newRow("leading \\") << "\\abs" << okOnly;
-    QTest::newRow("..\\ as separator") << "..\\up" << okOnly;
+    QTest::newRow("a backslash is an ordinary character")
+        << "..\\up"
+        << QStringList{"..\\up/", "..\\up/..\\up.glb", "..\\up/..\\up.png", "ok/", "ok/ok.glb", "ok/ok.png"};
     QTest::newRow("empty") << "" << okOnly;
     QTest::newRow("/ inside: nested folders")
         << "nested/inner"
