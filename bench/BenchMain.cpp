@@ -35,7 +35,7 @@ int zevRunInSandbox(int, char** argv)
     }
     const std::filesystem::path sandbox(pattern);
     std::error_code ignored;
-    for (const char* sub : { "home", "runtime", "work" })
+    for (const char* sub : {"home", "runtime", "work"})
         std::filesystem::create_directory(sandbox / sub, ignored);
     ::chmod((sandbox / "runtime").c_str(), 0700);
 

@@ -64,7 +64,7 @@ QJsonObject jsonObjectOf(const LibraryAPIItem& item)
     QJsonObject object;
     object.insert(QStringLiteral("itemID"), item.itemID);
     object.insert(QStringLiteral("type"),
-        !path.isEmpty() && QFileInfo(path).isDir() ? QStringLiteral("FOLDER") : QStringLiteral("FILE"));
+                  !path.isEmpty() && QFileInfo(path).isDir() ? QStringLiteral("FOLDER") : QStringLiteral("FILE"));
     object.insert(QStringLiteral("name"), item.itemName);
     object.insert(QStringLiteral("path"), path);
     object.insert(QStringLiteral("dateTime"), item.dateTime);
@@ -74,7 +74,7 @@ QJsonObject jsonObjectOf(const LibraryAPIItem& item)
         QJsonObject metaData;
         for (auto entry = item.metaData.cbegin(); entry != item.metaData.cend(); ++entry)
             metaData.insert(entry.key(), entry.value().toString());
-        object.insert(QStringLiteral("metaData"), QJsonArray { metaData });
+        object.insert(QStringLiteral("metaData"), QJsonArray {metaData});
     }
     return object;
 }
@@ -105,7 +105,7 @@ std::string baselineItemList(const std::string& folderID, unsigned int pageNo, u
     std::vector<LibraryAPIItem> items = APIStorage::getInstance()->GetSearchList(QString(), filter);
     if (byDate)
         std::stable_sort(items.begin(), items.end(),
-            [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
+                         [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
     return qjsonPage(pageOf(items, pageNo, pageSize));
 }
 
@@ -119,10 +119,10 @@ bool sameJson(const std::string& a, const std::string& b)
 bool distinctDateTimes(std::vector<LibraryAPIItem> items)
 {
     std::sort(items.begin(), items.end(),
-        [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
-    return std::adjacent_find(items.begin(), items.end(), [](const LibraryAPIItem& a, const LibraryAPIItem& b) {
-        return a.dateTime == b.dateTime;
-    }) == items.end();
+              [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime < b.dateTime; });
+    return std::adjacent_find(items.begin(), items.end(),
+                              [](const LibraryAPIItem& a, const LibraryAPIItem& b) { return a.dateTime == b.dateTime; })
+        == items.end();
 }
 
 // Checks that the catalogue is the expected one and that both writers give the same

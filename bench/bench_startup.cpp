@@ -80,12 +80,12 @@ void measureStartup(benchmark::State& state, const std::vector<std::string>& arg
 
 void Startup_ZevhostInfo(benchmark::State& state)
 {
-    measureStartup(state, { ZEV_BENCH_ZEVHOST, "info" });
+    measureStartup(state, {ZEV_BENCH_ZEVHOST, "info"});
 }
 
 void Startup_MinimalWindow(benchmark::State& state)
 {
-    measureStartup(state, { ZEV_BENCH_MINIMAL_WINDOW });
+    measureStartup(state, {ZEV_BENCH_MINIMAL_WINDOW});
 }
 
 BENCHMARK(Startup_ZevhostInfo)->Iterations(RUNS)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -52,8 +52,8 @@ QString openFilePath()
 QUrl syncUrl()
 {
     return QUrl(QStringLiteral("https://localhost:55862/api/sync/sync-zev?f=")
-            + QString::fromLatin1(QUrl::toPercentEncoding(openFilePath())),
-        QUrl::TolerantMode);
+                    + QString::fromLatin1(QUrl::toPercentEncoding(openFilePath())),
+                QUrl::TolerantMode);
 }
 
 const QByteArray SYNC_BODY = QByteArrayLiteral("{\"createNewVersion\":false,\"versionName\":\"\"}");
@@ -151,7 +151,7 @@ void Upload_SyncWindow(benchmark::State& state)
     }
     QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
     ZEVHost::GarmentHost host;
-    host.setColorways({ QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green") });
+    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
     host.setOpenFilePath(openFilePath());
     host.install();
     {
@@ -234,7 +234,7 @@ void Upload_HostSteps(benchmark::State& state)
 {
     QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
     ZEVHost::GarmentHost host;
-    host.setColorways({ QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green") });
+    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
     host.setOpenFilePath(openFilePath());
     host.install();
     {
@@ -304,7 +304,7 @@ int main(int argc, char** argv)
         syncService = service.get();
     } else {
         std::fprintf(stderr, "cannot start the sync service on port %u: %s\n", unsigned(SYNC_PORT),
-            qPrintable(service->errorString()));
+                     qPrintable(service->errorString()));
     }
 
     benchmark::RunSpecifiedBenchmarks();

@@ -154,8 +154,9 @@ void APISearchDialogSample::generateBrandListUI()
         return;
 
     const QList<QPair<QString, QStringList>> groups = {
-        {SD_ZEV, {BR_ALL, BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS,
-                  BR_ZEV_KIDS_GIRLS, BR_ZEV_SPORTS}},
+        {SD_ZEV,
+         {BR_ALL, BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS, BR_ZEV_KIDS_GIRLS,
+          BR_ZEV_SPORTS}},
         {SD_NQ, {BR_ALL, BR_NQ_GAME, BR_NQ_ANIMATION, BR_NQ_TV_SHOW, BR_NQ_MOVIEW, BR_NQ_CG_STUDIO}},
         {SD_VYX, {BR_ALL, BR_WARDEX_WEB, BR_WARDEX_MOBILE}},
         {SD_FITTING, {BR_ALL, BR_ONLINE, BR_Z_MIRROR}},

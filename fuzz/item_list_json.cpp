@@ -57,11 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         switch (position++) {
-        case 0: item.itemID = field; break;
-        case 1: item.itemName = field; break;
-        case 2: item.sampleItem.filePath = field; break;
-        case 3: item.dateTime = field; break;
-        case 4: item.sampleItem.iconThumbnailPath = field; break;
+        case 0:
+            item.itemID = field;
+            break;
+        case 1:
+            item.itemName = field;
+            break;
+        case 2:
+            item.sampleItem.filePath = field;
+            break;
+        case 3:
+            item.dateTime = field;
+            break;
+        case 4:
+            item.sampleItem.iconThumbnailPath = field;
+            break;
         default:
             if (position % 2 == 0)
                 pendingKey = field;
@@ -73,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     finishItem();
 
     const QString json = generateJSONFromLibraryAPIItemList(items);
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
     require(error.error == QJsonParseError::NoError);
     require(document.isArray());

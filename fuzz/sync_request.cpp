@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool createNewVersion = size > 0 && (data[0] & 1);
 
     const QByteArray body = ZEVAPI::syncRequestBody(createNewVersion, versionName);
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     require(error.error == QJsonParseError::NoError && document.isObject());
     const QJsonObject object = document.object();

@@ -8,12 +8,7 @@ class QWidget;
 namespace ZEVAPI {
 
 // Order in which the host's library window asks for a folder's items.
-enum ZEV_FINDER_SORT {
-    SORT_NONE = 0,
-    SORT_DATE = 1,
-    SORT_NAME = 2,
-    SORT_SIZE = 3
-};
+enum ZEV_FINDER_SORT { SORT_NONE = 0, SORT_DATE = 1, SORT_NAME = 2, SORT_SIZE = 3 };
 
 // The host's library-window plug-in interface. The host calls these through the
 // virtual table, so their order is part of the binary interface.
@@ -26,11 +21,14 @@ public:
     virtual bool IsDefaultTab() = 0;
     virtual std::string GetTabName() = 0;
     virtual std::string GetItemList(const std::string& folderID, unsigned int pageNo, unsigned int pageSize,
-                                    ZEV_FINDER_SORT sort, bool ascending, const std::string& furtherText) = 0;
+                                    ZEV_FINDER_SORT sort, bool ascending, const std::string& furtherText)
+        = 0;
     virtual std::string GetSearchItemList(unsigned int pageNo, unsigned int pageSize, ZEV_FINDER_SORT sort,
-                                          bool ascending, const std::string& furtherText) = 0;
+                                          bool ascending, const std::string& furtherText)
+        = 0;
     virtual bool GetSearchItemList(const std::string& itemID, unsigned int pageNo, unsigned int pageSize,
-                                   ZEV_FINDER_SORT sort, bool ascending, std::string& result) = 0;
+                                   ZEV_FINDER_SORT sort, bool ascending, std::string& result)
+        = 0;
     virtual bool GetParentFolderID(const std::string& itemID, std::string& parentFolderID) = 0;
     virtual unsigned char* GetPNGThumbnail(const std::string& itemID, unsigned int& size) = 0;
     virtual std::string GetMetaData(const std::string& itemID) = 0;

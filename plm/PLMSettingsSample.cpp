@@ -76,7 +76,7 @@ void PLMSettingsSample::OnOpenClicked()
     const QString filter = QStringLiteral("All files (*.*);;") + QStringLiteral("Configuration files (*.json);;");
     const QString path
         = QFileDialog::getOpenFileName(this, QCoreApplication::translate("PLMSettings", "Open Configuration File"),
-            lineEdit_ConfigurationFile->text(), filter);
+                                       lineEdit_ConfigurationFile->text(), filter);
     if (!path.isEmpty() && QFileInfo::exists(path))
         lineEdit_ConfigurationFile->setText(path);
 }

@@ -24,12 +24,10 @@ void DoFunction()
 }
 
 void DoFunctionStartUp()
-{
-}
+{ }
 
 void DoFunctionAfterLoadingZEVFile(const char*)
-{
-}
+{ }
 
 const char* GetActionName()
 {

@@ -114,16 +114,13 @@ bool LibraryWindowImplPlugin::IsPluginEnabled()
 }
 
 void LibraryWindowImplPlugin::DoFunction()
-{
-}
+{ }
 
 void LibraryWindowImplPlugin::DoFunctionStartUp()
-{
-}
+{ }
 
 void LibraryWindowImplPlugin::DoFunctionAfterLoadingZEVFile(const char*)
-{
-}
+{ }
 
 const char* LibraryWindowImplPlugin::GetActionName()
 {

@@ -30,8 +30,8 @@ public:
                             ZEV_FINDER_SORT sort, bool ascending, const std::string& furtherText) override;
     std::string GetSearchItemList(unsigned int pageNo, unsigned int pageSize, ZEV_FINDER_SORT sort, bool ascending,
                                   const std::string& furtherText) override;
-    bool GetSearchItemList(const std::string& itemID, unsigned int pageNo, unsigned int pageSize,
-                           ZEV_FINDER_SORT sort, bool ascending, std::string& result) override;
+    bool GetSearchItemList(const std::string& itemID, unsigned int pageNo, unsigned int pageSize, ZEV_FINDER_SORT sort,
+                           bool ascending, std::string& result) override;
     bool GetParentFolderID(const std::string& itemID, std::string& parentFolderID) override;
     unsigned char* GetPNGThumbnail(const std::string& itemID, unsigned int& size) override;
     std::string GetMetaData(const std::string& itemID) override;

@@ -5,8 +5,8 @@
 namespace ZEVAPI {
 
 // The host receives the dialog's whole result: page, page size and order are not used.
-bool LibraryWindowImplPlugin::GetSearchItemList(const std::string& itemID, unsigned int, unsigned int,
-                                                ZEV_FINDER_SORT, bool, std::string& result)
+bool LibraryWindowImplPlugin::GetSearchItemList(const std::string& itemID, unsigned int, unsigned int, ZEV_FINDER_SORT,
+                                                bool, std::string& result)
 {
     ZEVAPISample::APISearchDialogSample dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint,
                                                ZEVAPISample::SEARCH_MODE_NONE);

@@ -29,8 +29,7 @@ struct myzfab
     myzfab()
         : head(new zfab)
         , tail(head)
-    {
-    }
+    { }
 
     ~myzfab()
     {

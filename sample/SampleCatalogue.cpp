@@ -101,8 +101,8 @@ void APIStorage::generateAPIItemListForPatterns()
         const QString name = pattern.id + QStringLiteral(".dxf");
         const QString thumbnail = pattern.id + QStringLiteral("_thumb.png");
         appendItem(*this, pattern.id, name, name, thumbnail, thumbnail,
-                   classificationMetaData({ITEM_ID_PATTERN, pattern.serviceDivision, pattern.brand,
-                                           pattern.productType, pattern.season}));
+                   classificationMetaData(
+                       {ITEM_ID_PATTERN, pattern.serviceDivision, pattern.brand, pattern.productType, pattern.season}));
     }
 }
 
@@ -158,8 +158,8 @@ void APIStorage::generateAPIItemListForFabrics()
     for (const Fabric& fabric : fabrics) {
         const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("fabric/") + fabric.name;
         appendItem(*this, fabric.id, fabric.name, path, path, path,
-                   classificationMetaData({ITEM_ID_FABRIC, fabric.serviceDivision, fabric.brand, fabric.productType,
-                                           fabric.season}));
+                   classificationMetaData(
+                       {ITEM_ID_FABRIC, fabric.serviceDivision, fabric.brand, fabric.productType, fabric.season}));
     }
 }
 
@@ -167,8 +167,7 @@ void APIStorage::generateAPIItemListForProjectFiles()
 {
     const QString path = QStringLiteral("C:/sample_assets/project/sample_zprj.zprj");
     appendItem(*this, QStringLiteral("sample_zprj"), QStringLiteral("sample_zprj.zprj"), path, path, path,
-               classificationMetaData(
-                   {ITEM_ID_PROJECT, SD_ZEV, BR_ZEV_LUXURY, PT_DRESSES, SEASON_SPRING_SUMMER_20}));
+               classificationMetaData({ITEM_ID_PROJECT, SD_ZEV, BR_ZEV_LUXURY, PT_DRESSES, SEASON_SPRING_SUMMER_20}));
 }
 
 void APIStorage::generateAPIItemListForAvatars()
@@ -191,13 +190,13 @@ void APIStorage::generateAPIItemListForGarments()
 
 void APIStorage::generateAPIItemListForTopstitches()
 {
-    const QStringList topstitches = {QStringLiteral("ISO_101_Single_Thread_Chainstitch"),
-                                     QStringLiteral("ISO_103_Single_Thread_Bindstitch")};
+    const QStringList topstitches
+        = {QStringLiteral("ISO_101_Single_Thread_Chainstitch"), QStringLiteral("ISO_103_Single_Thread_Bindstitch")};
     for (const QString& id : topstitches) {
         const QString name = id + QStringLiteral(".sst");
-        appendItem(*this, id, name, name, name, name,
-                   classificationMetaData(
-                       {ITEM_ID_TOPSTITCH, SD_NQ, BR_NQ_MOVIEW, QString(), SEASON_SPRING_SUMMER_20}));
+        appendItem(
+            *this, id, name, name, name, name,
+            classificationMetaData({ITEM_ID_TOPSTITCH, SD_NQ, BR_NQ_MOVIEW, QString(), SEASON_SPRING_SUMMER_20}));
     }
 }
 

@@ -58,8 +58,8 @@ public slots:
 public:
     bool isClosing = false;
     unsigned int colorwayCount = 1;
-    QPoint windowPos{200, 200};
-    QPoint pressPos{0, 0};
+    QPoint windowPos {200, 200};
+    QPoint pressPos {0, 0};
     bool isDragging = false;
     QImage logoImage;
     QImage minimizeImage;

@@ -59,7 +59,8 @@ private:
 
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
-    getRequest(syncRequestUrl(RuntimeSettings::syncServiceHost(), path), syncRequestBody(createNewVersion, versionName));
+    getRequest(syncRequestUrl(RuntimeSettings::syncServiceHost(), path),
+               syncRequestBody(createNewVersion, versionName));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)
@@ -85,7 +86,7 @@ void QtRender::getRequest(QUrl url, QByteArray body)
         // whose own text ("Operation canceled") would not tell the user what happened.
         const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
         QMessageBox box(QMessageBox::Information, QString::fromLatin1(CONNECTION_ERROR_TITLE),
-            timedOut ? QString::fromLatin1(TIMEOUT_TEXT) : reply->errorString(), QMessageBox::Ok);
+                        timedOut ? QString::fromLatin1(TIMEOUT_TEXT) : reply->errorString(), QMessageBox::Ok);
         box.exec();
     }
     reply->deleteLater();

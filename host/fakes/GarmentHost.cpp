@@ -80,8 +80,7 @@ void GarmentHost::uninstall()
 
 bool GarmentHost::isHostFileKind(const QString& path)
 {
-    static const QStringList kinds = {"zprj", "zpac", "zfab", "avt", "sst", "btn", "bth",
-                                      "zpl", "zsd", "zsp", "trm"};
+    static const QStringList kinds = {"zprj", "zpac", "zfab", "avt", "sst", "btn", "bth", "zpl", "zsd", "zsp", "trm"};
     return kinds.contains(QFileInfo(path).suffix().toLower());
 }
 
@@ -122,25 +121,28 @@ QByteArray GarmentHost::glbOf(const QColor& color)
     const float positions[9] = {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f};
     binary.append(reinterpret_cast<const char*>(positions), sizeof positions);
 
-    const QJsonObject gltf{
-        {"asset", QJsonObject{{"version", "2.0"}, {"generator", "zevhost"}}},
+    const QJsonObject gltf {
+        {"asset", QJsonObject {{"version", "2.0"}, {"generator", "zevhost"}}},
         {"scene", 0},
-        {"scenes", QJsonArray{QJsonObject{{"nodes", QJsonArray{0}}}}},
-        {"nodes", QJsonArray{QJsonObject{{"mesh", 0}}}},
-        {"meshes", QJsonArray{QJsonObject{
-                       {"primitives", QJsonArray{QJsonObject{{"attributes", QJsonObject{{"POSITION", 0}}},
-                                                             {"material", 0}}}}}}},
-        {"materials", QJsonArray{QJsonObject{
-                          {"pbrMetallicRoughness",
-                           QJsonObject{{"baseColorFactor", QJsonArray{color.redF(), color.greenF(), color.blueF(), 1.0}}}}}}},
-        {"buffers", QJsonArray{QJsonObject{{"byteLength", binary.size()}}}},
-        {"bufferViews", QJsonArray{QJsonObject{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", binary.size()}}}},
-        {"accessors", QJsonArray{QJsonObject{{"bufferView", 0},
-                                             {"componentType", 5126},
-                                             {"count", 3},
-                                             {"type", "VEC3"},
-                                             {"min", QJsonArray{0, 0, 0}},
-                                             {"max", QJsonArray{1, 1, 0}}}}}};
+        {"scenes", QJsonArray {QJsonObject {{"nodes", QJsonArray {0}}}}},
+        {"nodes", QJsonArray {QJsonObject {{"mesh", 0}}}},
+        {"meshes",
+         QJsonArray {QJsonObject {
+             {"primitives",
+              QJsonArray {QJsonObject {{"attributes", QJsonObject {{"POSITION", 0}}}, {"material", 0}}}}}}},
+        {"materials",
+         QJsonArray {QJsonObject {
+             {"pbrMetallicRoughness",
+              QJsonObject {{"baseColorFactor", QJsonArray {color.redF(), color.greenF(), color.blueF(), 1.0}}}}}}},
+        {"buffers", QJsonArray {QJsonObject {{"byteLength", binary.size()}}}},
+        {"bufferViews", QJsonArray {QJsonObject {{"buffer", 0}, {"byteOffset", 0}, {"byteLength", binary.size()}}}},
+        {"accessors",
+         QJsonArray {QJsonObject {{"bufferView", 0},
+                                  {"componentType", 5126},
+                                  {"count", 3},
+                                  {"type", "VEC3"},
+                                  {"min", QJsonArray {0, 0, 0}},
+                                  {"max", QJsonArray {1, 1, 0}}}}}};
     QByteArray json = QJsonDocument(gltf).toJson(QJsonDocument::Compact);
     while (json.size() % 4)
         json.append(' ');

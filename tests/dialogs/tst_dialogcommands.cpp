@@ -2,8 +2,8 @@
 // answered from the command line, the plug-in's results printed as they came.
 
 #include "tests/support/TestMain.h"
-#include "tests/support/ZevhostRun.h"
 #include "tests/support/TestSyncService.h"
+#include "tests/support/ZevhostRun.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -130,15 +130,15 @@ void DialogCommandsTest::signin_data()
 
     const QString yes = QStringLiteral("dialog shown: true\nsigned in: true\n");
     const QString no = QStringLiteral("dialog shown: true\nsigned in: false\n");
-    QTest::addRow("password from the environment") << QStringList {"--id", "ana@example.com", "--password-env", "PW"}
-                                                   << yes << 1;
+    QTest::addRow("password from the environment")
+        << QStringList {"--id", "ana@example.com", "--password-env", "PW"} << yes << 1;
     QTest::addRow("password on the command line")
         << QStringList {"--id", "ana@example.com", "--password", "pass word"} << yes << 1;
     QTest::addRow("wrong password") << QStringList {"--id", "ana@example.com", "--password", "pass"} << no << 1;
     QTest::addRow("cancelled") << QStringList {"--id", "ana@example.com", "--password-env", "PW", "--cancel"} << no
                                << 0;
-    QTest::addRow("http protocol") << QStringList {"--id", "ana@example.com", "--password-env", "PW",
-                                                   "--plm-protocol", "http"}
+    QTest::addRow("http protocol") << QStringList {"--id", "ana@example.com", "--password-env",
+                                                   "PW",   "--plm-protocol",  "http"}
                                    << no << 0;
 }
 
@@ -158,10 +158,10 @@ void DialogCommandsTest::signin()
     const QString screenshot = QDir::current().absoluteFilePath(QStringLiteral("signin.png"));
 
     const Run run = zevhost(QStringList {"signin", "--plm-endpoint",
-                                            QStringLiteral("localhost:%1/endpoint_uri").arg(service.port()),
-                                            "--screenshot", screenshot}
-                                   + arguments,
-                               extra);
+                                         QStringLiteral("localhost:%1/endpoint_uri").arg(service.port()),
+                                         "--screenshot", screenshot}
+                                + arguments,
+                            extra);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(errorLines(run.err), QString());
     QCOMPARE(QString::fromUtf8(run.out), out);

@@ -46,11 +46,20 @@ void store(const QString& id, const QString& name, const QString& dataType, cons
     APIStorage::getInstance()->append(item);
 }
 
-const QStringList itemTypes = {"PATTERN",       "TRIM",          "FABRIC",
-                               "PROJECT",       "AVATAR",        "GARMENT",
-                               "TOPSTITCH",     "BUTTONHEAD",    "BUTTONHOLE",
-                               "ZIPPER_PULLER", "ZIPPER_SLIDER", "ZIPPER_TOP_STOPPER",
-                               "ZIPPER_BOTTOM_STOPPER", "MY_MODEL1234"};
+const QStringList itemTypes = {"PATTERN",
+                               "TRIM",
+                               "FABRIC",
+                               "PROJECT",
+                               "AVATAR",
+                               "GARMENT",
+                               "TOPSTITCH",
+                               "BUTTONHEAD",
+                               "BUTTONHOLE",
+                               "ZIPPER_PULLER",
+                               "ZIPPER_SLIDER",
+                               "ZIPPER_TOP_STOPPER",
+                               "ZIPPER_BOTTOM_STOPPER",
+                               "MY_MODEL1234"};
 
 // One item of every item type, with the IDs "<type>_1".
 QStringList storeOneItemPerType()
@@ -99,13 +108,14 @@ void choose(QComboBox* comboBox, const QString& text)
     comboBox->setCurrentIndex(row);
 }
 
-const QStringList allDivisions = {"All", "ZEV Service Division", "NQ Service Division", "VYX Platform",
-                                  "Fitting Service Division", "Overseas Service Division"};
+const QStringList allDivisions = {"All",          "ZEV Service Division",     "NQ Service Division",
+                                  "VYX Platform", "Fitting Service Division", "Overseas Service Division"};
 
-const QStringList allBrands = {"All",         "ZEV Basic",       "ZEV Luxury",   "ZEV Mens",          "ZEV Womens",
-                               "ZEV Kids Boys", "ZEV Kids Girls", "ZEV Sports",   "NQ Game",           "NQ Animation",
-                               "NQ TV Show",  "NQ Movie",        "NQ CG Studio", "WARDEX Web",        "WARDEX Mobile",
-                               "Onlien Fitting", "Z Mirror",     "Overseas CASUALS", "Overseas 3D"};
+const QStringList allBrands = {"All",          "ZEV Basic",        "ZEV Luxury",     "ZEV Mens",
+                               "ZEV Womens",   "ZEV Kids Boys",    "ZEV Kids Girls", "ZEV Sports",
+                               "NQ Game",      "NQ Animation",     "NQ TV Show",     "NQ Movie",
+                               "NQ CG Studio", "WARDEX Web",       "WARDEX Mobile",  "Onlien Fitting",
+                               "Z Mirror",     "Overseas CASUALS", "Overseas 3D"};
 
 const QStringList offeredProductTypes = {
     "All",
@@ -163,8 +173,8 @@ const QStringList offeredProductTypes = {
     "Romper",
 };
 
-const QStringList allSeasons = {"All",        "institutional",   "PEM-Core",       "Regular/Season Core",
-                                "AutumnWinter 19", "SpringSummer 20", "AutumnWinter 20"};
+const QStringList allSeasons = {
+    "All", "institutional", "PEM-Core", "Regular/Season Core", "AutumnWinter 19", "SpringSummer 20", "AutumnWinter 20"};
 
 // Records every text that goes through Qt's translation, with its context.
 class RecordingTranslator : public QTranslator
@@ -271,10 +281,10 @@ void SearchDialogTest::modeTable_data()
     // Items of the one type the mode restricts the search to; empty: every item.
     QTest::addColumn<QString>("onlyType");
 
-    const auto row = [](const char* name, const QByteArray& id, const char* title, bool productType,
-                        const QString& onlyType) {
-        QTest::addRow("%s", name) << id << QString::fromUtf8(title) << productType << onlyType;
-    };
+    const auto row
+        = [](const char* name, const QByteArray& id, const char* title, bool productType, const QString& onlyType) {
+              QTest::addRow("%s", name) << id << QString::fromUtf8(title) << productType << onlyType;
+          };
     row("pattern", "PATTERN", "Pattern Search Criteria", true, "PATTERN");
     row("trim", "TRIM", "TRIM Search Criteria", false, "TRIM");
     row("fabric", "FABRIC", "Fabric Search Criteria", false, "FABRIC");
@@ -286,8 +296,7 @@ void SearchDialogTest::modeTable_data()
     row("buttonhole", "BUTTONHOLE", "Buttonhole Search Criteria", false, "BUTTONHOLE");
     row("zipper puller", "ZIPPER_PULLER", "Zipper Puller Search Criteria", false, "ZIPPER_PULLER");
     row("zipper slider", "ZIPPER_SLIDER", "Zipper Slider Search Criteria", false, "ZIPPER_SLIDER");
-    row("zipper top stopper", "ZIPPER_TOP_STOPPER", "Zipper Top Stopper Search Criteria", false,
-        "ZIPPER_TOP_STOPPER");
+    row("zipper top stopper", "ZIPPER_TOP_STOPPER", "Zipper Top Stopper Search Criteria", false, "ZIPPER_TOP_STOPPER");
     row("zipper bottom stopper", "ZIPPER_BOTTOM_STOPPER", "Zipper Bottom Stopper Search Criteria", false,
         "ZIPPER_BOTTOM_STOPPER");
     row("my model, not restricted", "MY_MODEL1234", "My Model", false, QString());
@@ -314,10 +323,9 @@ void SearchDialogTest::modeTable()
     QCOMPARE(!dialog.cbProductType->isHidden(), productTypeOffered);
     QCOMPARE(!dialog.lblProductType->isHidden(), productTypeOffered);
     QCOMPARE(dialog.cbProductType->count(), productTypeOffered ? 53 : 0);
-    for (QWidget* shown : std::initializer_list<QWidget*> {dialog.lineEdit_ItemName, dialog.lblItemName,
-                                                          dialog.cbServiceDivision, dialog.lblServiceDivision,
-                                                          dialog.cbBrand, dialog.lblBrand, dialog.cbSeasonCreated,
-                                                          dialog.lblSeasonCreated})
+    for (QWidget* shown : std::initializer_list<QWidget*> {
+             dialog.lineEdit_ItemName, dialog.lblItemName, dialog.cbServiceDivision, dialog.lblServiceDivision,
+             dialog.cbBrand, dialog.lblBrand, dialog.cbSeasonCreated, dialog.lblSeasonCreated})
         QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
     QCOMPARE(idsOf(dialog.GetSearchItemList()),
              onlyType.isEmpty() ? everyItem : QStringList {onlyType + QStringLiteral("_1")});
@@ -377,8 +385,7 @@ void SearchDialogTest::comboContents()
     QCOMPARE(entriesOf(dialog.cbBrand), allBrands);
     QCOMPARE(entriesOf(dialog.cbProductType), offeredProductTypes);
     QCOMPARE(entriesOf(dialog.cbSeasonCreated), allSeasons);
-    for (QComboBox* comboBox :
-         {dialog.cbServiceDivision, dialog.cbBrand, dialog.cbProductType, dialog.cbSeasonCreated})
+    for (QComboBox* comboBox : {dialog.cbServiceDivision, dialog.cbBrand, dialog.cbProductType, dialog.cbSeasonCreated})
         QCOMPARE(comboBox->currentText(), QStringLiteral("All"));
 }
 
@@ -393,8 +400,7 @@ void SearchDialogTest::brandsFollowTheDivision_data()
                         << QStringList {"All", "NQ Game", "NQ Animation", "NQ TV Show", "NQ Movie", "NQ CG Studio"};
     QTest::addRow("VYX") << "VYX Platform" << QStringList {"All", "WARDEX Web", "WARDEX Mobile"};
     QTest::addRow("Fitting") << "Fitting Service Division" << QStringList {"All", "Onlien Fitting", "Z Mirror"};
-    QTest::addRow("Overseas") << "Overseas Service Division"
-                              << QStringList {"All", "Overseas CASUALS", "Overseas 3D"};
+    QTest::addRow("Overseas") << "Overseas Service Division" << QStringList {"All", "Overseas CASUALS", "Overseas 3D"};
 }
 
 void SearchDialogTest::brandsFollowTheDivision()
@@ -423,16 +429,40 @@ void SearchDialogTest::criteriaNarrowTheSearch_data()
     QTest::addColumn<QString>("season");
     QTest::addColumn<QStringList>("found");
 
-    QTest::addRow("everything at All") << "" << "All" << "All" << "All" << "All"
-                                       << QStringList {"P1", "P2", "P3", "P4"};
-    QTest::addRow("name ignores case") << "JACKET" << "All" << "All" << "All" << "All" << QStringList {"P1", "P3"};
-    QTest::addRow("division") << "" << "NQ Service Division" << "All" << "All" << "All" << QStringList {"P2"};
-    QTest::addRow("division and brand") << "" << "ZEV Service Division" << "ZEV Mens" << "All" << "All"
-                                        << QStringList {"P1"};
-    QTest::addRow("product type by substring") << "" << "All" << "All" << "Shirt" << "All"
-                                               << QStringList {"P2"};
-    QTest::addRow("season") << "" << "All" << "All" << "All" << "AutumnWinter 19" << QStringList {"P3"};
-    QTest::addRow("all criteria at once") << "coat" << "ZEV Service Division" << "ZEV Womens" << "Jackets"
+    QTest::addRow("everything at All") << ""
+                                       << "All"
+                                       << "All"
+                                       << "All"
+                                       << "All" << QStringList {"P1", "P2", "P3", "P4"};
+    QTest::addRow("name ignores case") << "JACKET"
+                                       << "All"
+                                       << "All"
+                                       << "All"
+                                       << "All" << QStringList {"P1", "P3"};
+    QTest::addRow("division") << ""
+                              << "NQ Service Division"
+                              << "All"
+                              << "All"
+                              << "All" << QStringList {"P2"};
+    QTest::addRow("division and brand") << ""
+                                        << "ZEV Service Division"
+                                        << "ZEV Mens"
+                                        << "All"
+                                        << "All" << QStringList {"P1"};
+    QTest::addRow("product type by substring") << ""
+                                               << "All"
+                                               << "All"
+                                               << "Shirt"
+                                               << "All" << QStringList {"P2"};
+    QTest::addRow("season") << ""
+                            << "All"
+                            << "All"
+                            << "All"
+                            << "AutumnWinter 19" << QStringList {"P3"};
+    QTest::addRow("all criteria at once") << "coat"
+                                          << "ZEV Service Division"
+                                          << "ZEV Womens"
+                                          << "Jackets"
                                           << "SpringSummer 20" << QStringList {"P4"};
 }
 
@@ -446,10 +476,8 @@ void SearchDialogTest::criteriaNarrowTheSearch()
     QFETCH(QStringList, found);
     store("P1", "Mens Jacket", "PATTERN", {"ZEV Service Division", "ZEV Mens", "Jackets", "PEM-Core"});
     store("P2", "Game Shirt", "PATTERN", {"NQ Service Division", "NQ Game", "Half Sleeve Shirts", "PEM-Core"});
-    store("P3", "Winter jacket", "PATTERN", {"Overseas Service Division", "Overseas 3D", "Jackets",
-                                             "AutumnWinter 19"});
-    store("P4", "Womens Coat", "PATTERN",
-          {"ZEV Service Division", "ZEV Womens", "Jackets", "SpringSummer 20"});
+    store("P3", "Winter jacket", "PATTERN", {"Overseas Service Division", "Overseas 3D", "Jackets", "AutumnWinter 19"});
+    store("P4", "Womens Coat", "PATTERN", {"ZEV Service Division", "ZEV Womens", "Jackets", "SpringSummer 20"});
     store("F1", "Mens Jacket fabric", "FABRIC", {"ZEV Service Division", "ZEV Mens", "Jackets", "PEM-Core"});
     APISearchDialogSample dialog(nullptr, pluginFlags, ZEVAPISample::SEARCH_MODE_NONE);
     dialog.SetSearchModeByItemId("PATTERN");

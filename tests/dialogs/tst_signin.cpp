@@ -170,8 +170,9 @@ void SignInTest::formAndMetaObject()
     APISigninDialogSample dialog(nullptr, pluginFlags);
     QCoreApplication::removeTranslator(&translator);
 
-    QCOMPARE(translator.seen, QStringList({"DialogSignIn|SignIn", "DialogSignIn|Email", "DialogSignIn|Password",
-                                           "DialogSignIn|OK", "DialogSignIn|Cancel"}));
+    QCOMPARE(translator.seen,
+             QStringList({"DialogSignIn|SignIn", "DialogSignIn|Email", "DialogSignIn|Password", "DialogSignIn|OK",
+                          "DialogSignIn|Cancel"}));
     QCOMPARE(dialog.objectName(), QStringLiteral("DialogSignIn"));
     QCOMPARE(dialog.size(), QSize(268, 137));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("SignIn"));
@@ -216,13 +217,24 @@ void SignInTest::dialogTakesTheTextsAsTyped_data()
     QTest::addColumn<QString>("takenID");
     QTest::addColumn<QString>("takenPassword");
 
-    QTest::addRow("OK with both fields empty") << "" << "" << Answer::Ok << int(QDialog::Accepted) << "" << "";
-    QTest::addRow("blanks kept") << "  ana@example.com " << " pass word  " << Answer::Ok << int(QDialog::Accepted)
-                                 << "  ana@example.com " << " pass word  ";
-    QTest::addRow("no e-mail address") << "ana" << "x" << Answer::Ok << int(QDialog::Accepted) << "ana" << "x";
-    QTest::addRow("Cancel") << "ana" << "x" << Answer::Cancel << int(QDialog::Rejected) << "" << "";
-    QTest::addRow("Escape") << "ana" << "x" << Answer::Escape << int(QDialog::Rejected) << "" << "";
-    QTest::addRow("close") << "ana" << "x" << Answer::Close << int(QDialog::Rejected) << "" << "";
+    QTest::addRow("OK with both fields empty") << ""
+                                               << "" << Answer::Ok << int(QDialog::Accepted) << ""
+                                               << "";
+    QTest::addRow("blanks kept") << "  ana@example.com "
+                                 << " pass word  " << Answer::Ok << int(QDialog::Accepted) << "  ana@example.com "
+                                 << " pass word  ";
+    QTest::addRow("no e-mail address") << "ana"
+                                       << "x" << Answer::Ok << int(QDialog::Accepted) << "ana"
+                                       << "x";
+    QTest::addRow("Cancel") << "ana"
+                            << "x" << Answer::Cancel << int(QDialog::Rejected) << ""
+                            << "";
+    QTest::addRow("Escape") << "ana"
+                            << "x" << Answer::Escape << int(QDialog::Rejected) << ""
+                            << "";
+    QTest::addRow("close") << "ana"
+                           << "x" << Answer::Close << int(QDialog::Rejected) << ""
+                           << "";
 }
 
 void SignInTest::dialogTakesTheTextsAsTyped()
@@ -325,7 +337,8 @@ void SignInTest::credentialsCheckedByTheServer_data()
     QTest::addRow("wrong password") << acceptedID << "s3cret pasS " << false << "";
     QTest::addRow("wrong ID") << " bob@example.com" << acceptedPassword << false << "";
     QTest::addRow("blanks trimmed away") << acceptedID.trimmed() << acceptedPassword.trimmed() << false << "";
-    QTest::addRow("both empty") << "" << "" << false << "";
+    QTest::addRow("both empty") << ""
+                                << "" << false << "";
 }
 
 void SignInTest::credentialsCheckedByTheServer()

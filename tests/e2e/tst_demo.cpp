@@ -2,8 +2,8 @@
 // the demo on a port already taken, and the sync command's report of an error box.
 
 #include "tests/support/TestMain.h"
-#include "tests/support/ZevhostRun.h"
 #include "tests/support/TestSyncService.h"
+#include "tests/support/ZevhostRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ struct Run
 Run zevhost(const QStringList& arguments, const QString& workingDirectory)
 {
     const ZevhostRun run = runZevhost(arguments, workingDirectory);
-    return { run.exitCode, run.outText(), run.errText(), run.errors() };
+    return {run.exitCode, run.outText(), run.errText(), run.errors()};
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void DemoTest::initTestCase()
 void DemoTest::demoSyncsThroughTheTestService()
 {
     QTemporaryDir work;
-    const Run run = zevhost({ QStringLiteral("demo"), QStringLiteral("--keep") }, work.path());
+    const Run run = zevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
     const QString folder = run.out.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
     QVERIFY2(!folder.isEmpty(), qPrintable(run.out + run.err));
     const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
@@ -61,39 +61,40 @@ void DemoTest::demoSyncsThroughTheTestService()
     const QString turntable = garment + QStringLiteral("/Turntable");
     QString encodedGarment = garment;
     encodedGarment.replace(QLatin1Char('/'), QStringLiteral("%2F")).replace(QLatin1Char(' '), QStringLiteral("%20"));
-    const QString expected = QStringLiteral(
-        "demo folder: %1\n"
-        "sync service: https://localhost:55862 on 127.0.0.1, trusting the test CA %1/certificates/ca.pem\n"
-        "open file: %2/coat.zprj (colorways Colorway 1, Colorway 2, Colorway 3)\n"
-        "sync: colorways 0 and 2, EXPORT GLB and RENDER TURNTABLE\n"
-        "host asked to write:\n"
-        "  WriteOpenFile(%2/coat.zprj, 0)\n"
-        "  WriteGLB(%3/Colorway 1/Colorway 1.glb)\n"
-        "  WriteTurntableImage(%3/Colorway 1/Colorway 1.png, 0)\n"
-        "  WriteGLB(%3/Colorway 3/Colorway 3.glb)\n"
-        "  WriteTurntableImage(%3/Colorway 3/Colorway 3.png, 2)\n"
-        "error box: none\n"
-        "files under Turntable/:\n"
-        "  Colorway 1/Colorway 1.glb (%4 bytes)\n"
-        "  Colorway 1/Colorway 1.png (%5 bytes)\n"
-        "  Colorway 3/Colorway 3.glb (%6 bytes)\n"
-        "  Colorway 3/Colorway 3.png (%7 bytes)\n"
-        "service recorded 1 request:\n"
-        "  POST /api/sync/sync-zev?f=%8\n"
-        "  Host: localhost:55862\n"
-        "  Content-Type: application/json\n"
-        "  body: {\"createNewVersion\":false,\"versionName\":\"\"}\n"
-        "demo: the sync service received the request\n")
-                                 .arg(folder, garment, turntable)
-                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 1/Colorway 1.glb")).size())
-                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 1/Colorway 1.png")).size())
-                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.glb")).size())
-                                 .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.png")).size())
-                                 .arg(encodedGarment + QStringLiteral("%2Fcoat.zprj"));
+    const QString expected
+        = QStringLiteral(
+              "demo folder: %1\n"
+              "sync service: https://localhost:55862 on 127.0.0.1, trusting the test CA %1/certificates/ca.pem\n"
+              "open file: %2/coat.zprj (colorways Colorway 1, Colorway 2, Colorway 3)\n"
+              "sync: colorways 0 and 2, EXPORT GLB and RENDER TURNTABLE\n"
+              "host asked to write:\n"
+              "  WriteOpenFile(%2/coat.zprj, 0)\n"
+              "  WriteGLB(%3/Colorway 1/Colorway 1.glb)\n"
+              "  WriteTurntableImage(%3/Colorway 1/Colorway 1.png, 0)\n"
+              "  WriteGLB(%3/Colorway 3/Colorway 3.glb)\n"
+              "  WriteTurntableImage(%3/Colorway 3/Colorway 3.png, 2)\n"
+              "error box: none\n"
+              "files under Turntable/:\n"
+              "  Colorway 1/Colorway 1.glb (%4 bytes)\n"
+              "  Colorway 1/Colorway 1.png (%5 bytes)\n"
+              "  Colorway 3/Colorway 3.glb (%6 bytes)\n"
+              "  Colorway 3/Colorway 3.png (%7 bytes)\n"
+              "service recorded 1 request:\n"
+              "  POST /api/sync/sync-zev?f=%8\n"
+              "  Host: localhost:55862\n"
+              "  Content-Type: application/json\n"
+              "  body: {\"createNewVersion\":false,\"versionName\":\"\"}\n"
+              "demo: the sync service received the request\n")
+              .arg(folder, garment, turntable)
+              .arg(QFileInfo(turntable + QStringLiteral("/Colorway 1/Colorway 1.glb")).size())
+              .arg(QFileInfo(turntable + QStringLiteral("/Colorway 1/Colorway 1.png")).size())
+              .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.glb")).size())
+              .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.png")).size())
+              .arg(encodedGarment + QStringLiteral("%2Fcoat.zprj"));
     QCOMPARE(run.out, expected);
     for (const QString& written :
-        { garment + QStringLiteral("/coat.zprj"), turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
-            turntable + QStringLiteral("/Colorway 3/Colorway 3.png") })
+         {garment + QStringLiteral("/coat.zprj"), turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
+          turntable + QStringLiteral("/Colorway 3/Colorway 3.png")})
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
 }
 
@@ -105,31 +106,31 @@ void DemoTest::demoFailsWhenThePortIsTaken()
     QVERIFY2(other.start(options), qPrintable(other.errorString()));
     QTemporaryDir work;
 
-    const Run run = zevhost({ QStringLiteral("demo") }, work.path());
+    const Run run = zevhost({QStringLiteral("demo")}, work.path());
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.errors,
-        QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
-                                   "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
+             QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
+                                        "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
     QCOMPARE(other.requests().size(), 0);
 }
 
 void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
 {
     QTemporaryDir work;
-    const Run run = zevhost({ QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
-                                   QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
-                                   QStringLiteral("--new-version"), QStringLiteral("Spring") },
-        work.path());
+    const Run run = zevhost({QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
+                             QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
+                             QStringLiteral("--new-version"), QStringLiteral("Spring")},
+                            work.path());
 
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out,
-        QStringLiteral("host asked to write:\n"
-                       "  WriteOpenFile(%1/garment.zprj, 0)\n"
-                       "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
-                       "error box: title \"Connection error \", text \"Connection refused\"\n")
-            .arg(work.path()));
+             QStringLiteral("host asked to write:\n"
+                            "  WriteOpenFile(%1/garment.zprj, 0)\n"
+                            "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
+                            "error box: title \"Connection error \", text \"Connection refused\"\n")
+                 .arg(work.path()));
     QVERIFY(QFileInfo(work.path() + QStringLiteral("/Turntable/Blue/Blue.png")).size() > 0);
 }
 

@@ -154,7 +154,7 @@ void DeliveryTest::failedEmbeddedReadIsFinal()
     QVERIFY(!deliver(delivery, "DAMAGED", size, bytes));
     QCOMPARE(size, 5u);
     const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("damaged.zprj");
-    QCOMPARE(host.log().calls(), (QStringList{"HasEmbeddedPictures(" + path + ")", readCall.arg(path)}));
+    QCOMPARE(host.log().calls(), (QStringList {"HasEmbeddedPictures(" + path + ")", readCall.arg(path)}));
 }
 
 void DeliveryTest::embeddedPicturesComeFromTheHost_data()
@@ -186,7 +186,7 @@ void DeliveryTest::embeddedPicturesComeFromTheHost()
     QCOMPARE(bytes, expected);
     QCOMPARE(size, unsigned(expected.size()));
     const QString path = SAMPLE_STORAGE_DIRECTORY + pictures;
-    QCOMPARE(host.log().calls(), (QStringList{"HasEmbeddedPictures(" + path + ")", readCall.arg(path)}));
+    QCOMPARE(host.log().calls(), (QStringList {"HasEmbeddedPictures(" + path + ")", readCall.arg(path)}));
 }
 
 void DeliveryTest::previewReadAlwaysGetsZero_data()
@@ -205,7 +205,7 @@ void DeliveryTest::previewReadAlwaysGetsZero()
     QByteArray bytes;
     QVERIFY(deliver(Delivery::Preview, "ITEM", size, bytes));
     QCOMPARE(host.log().callsNamed(QStringLiteral("ReadEmbeddedPreview")),
-             QStringList{"ReadEmbeddedPreview(" + SAMPLE_STORAGE_DIRECTORY + fileName + ", 0)"});
+             QStringList {"ReadEmbeddedPreview(" + SAMPLE_STORAGE_DIRECTORY + fileName + ", 0)"});
 }
 
 void DeliveryTest::plainImageFileIsReadWhole_data()
@@ -213,11 +213,14 @@ void DeliveryTest::plainImageFileIsReadWhole_data()
     QTest::addColumn<Delivery>("delivery");
     QTest::addColumn<QString>("thumbnailPath");
     QTest::addColumn<QString>("read");
-    QTest::newRow("thumbnail") << Delivery::Thumbnail << "Trim1_thumb.png" << "Trim1_thumb.png";
-    QTest::newRow("preview") << Delivery::Preview << "Trim1_thumb.png" << "Trim1_thumb.png";
-    QTest::newRow("thumbnail in a folder of its own")
-        << Delivery::Thumbnail << "C:/assets/Trim1_thumb.png" << "Trim1_thumb.png";
-    QTest::newRow("empty thumbnail path: the file stands in") << Delivery::Thumbnail << "" << "Trim1.jpg";
+    QTest::newRow("thumbnail") << Delivery::Thumbnail << "Trim1_thumb.png"
+                               << "Trim1_thumb.png";
+    QTest::newRow("preview") << Delivery::Preview << "Trim1_thumb.png"
+                             << "Trim1_thumb.png";
+    QTest::newRow("thumbnail in a folder of its own") << Delivery::Thumbnail << "C:/assets/Trim1_thumb.png"
+                                                      << "Trim1_thumb.png";
+    QTest::newRow("empty thumbnail path: the file stands in") << Delivery::Thumbnail << ""
+                                                              << "Trim1.jpg";
 }
 
 void DeliveryTest::plainImageFileIsReadWhole()
@@ -238,7 +241,8 @@ void DeliveryTest::plainImageFileIsReadWhole()
     QCOMPARE(bytes, expected);
     QCOMPARE(size, unsigned(expected.size()));
     const QString path = SAMPLE_STORAGE_DIRECTORY + read;
-    QCOMPARE(host.log().calls(), (QStringList{"HasEmbeddedPictures(" + path + ")", "IsDirectImageFile(" + path + ")"}));
+    QCOMPARE(host.log().calls(),
+             (QStringList {"HasEmbeddedPictures(" + path + ")", "IsDirectImageFile(" + path + ")"}));
 }
 
 void DeliveryTest::otherFilesHaveNoPicture()
@@ -252,7 +256,7 @@ void DeliveryTest::otherFilesHaveNoPicture()
         QCOMPARE(size, 9u);
     }
     const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("notes.txt");
-    const QStringList oneDelivery{"HasEmbeddedPictures(" + path + ")", "IsDirectImageFile(" + path + ")"};
+    const QStringList oneDelivery {"HasEmbeddedPictures(" + path + ")", "IsDirectImageFile(" + path + ")"};
     QCOMPARE(host.log().calls(), oneDelivery + oneDelivery);
 }
 

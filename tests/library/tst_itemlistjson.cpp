@@ -25,7 +25,7 @@ LibraryAPIItem makeItem(const QString& id, const QString& name, const QString& p
 
 QJsonArray parsedList(const QByteArray& text)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return {};
@@ -123,11 +123,12 @@ void ItemListJsonTest::itemWithoutMetadataEndsWithThumbnailName()
     LibraryAPIItem item = makeItem(QStringLiteral("A"), QStringLiteral("a.zfab"), QStringLiteral("a.zfab"));
     item.dateTime = QStringLiteral("2021-01-01.00:00:00");
     const QString text = generateJSONFromLibraryAPIItemList({item});
-    QCOMPARE(text, QStringLiteral("[\n{\n\"itemID\": \"A\",\n\"type\": \"FILE\",\n\"name\": \"a.zfab\",\n"
-                                  "\"path\": \"a.zfab\",\n\"dateTime\": \"2021-01-01.00:00:00\",\n\"fileSize\": 0,\n"
-                                  "\"thumbnailName\": \"\"\n}\n\n]"));
+    QCOMPARE(text,
+             QStringLiteral("[\n{\n\"itemID\": \"A\",\n\"type\": \"FILE\",\n\"name\": \"a.zfab\",\n"
+                            "\"path\": \"a.zfab\",\n\"dateTime\": \"2021-01-01.00:00:00\",\n\"fileSize\": 0,\n"
+                            "\"thumbnailName\": \"\"\n}\n\n]"));
     QCOMPARE(parsedList(text.toUtf8()).at(0).toObject().keys(),
-             (QStringList{"dateTime", "fileSize", "itemID", "name", "path", "thumbnailName", "type"}));
+             (QStringList {"dateTime", "fileSize", "itemID", "name", "path", "thumbnailName", "type"}));
 }
 
 void ItemListJsonTest::neighbouringItemsShareALineWithTheComma()
@@ -136,14 +137,15 @@ void ItemListJsonTest::neighbouringItemsShareALineWithTheComma()
     LibraryAPIItem second = makeItem(QStringLiteral("2"), QStringLiteral("two"), QString());
     second.metaData.insert(QStringLiteral("Owner"), QStringLiteral("Tandro"));
     const QString text = generateJSONFromLibraryAPIItemList({first, second});
-    QCOMPARE(text, QStringLiteral("[\n"
-                                  "{\n\"itemID\": \"1\",\n\"type\": \"FILE\",\n\"name\": \"one\",\n\"path\": \"\",\n"
-                                  "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\"\n}\n"
-                                  ",\n"
-                                  "{\n\"itemID\": \"2\",\n\"type\": \"FILE\",\n\"name\": \"two\",\n\"path\": \"\",\n"
-                                  "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\",\n"
-                                  "\"metaData\" : [\n{\n\"Owner\": \"Tandro\"\n}\n]\n}\n"
-                                  "\n]"));
+    QCOMPARE(text,
+             QStringLiteral("[\n"
+                            "{\n\"itemID\": \"1\",\n\"type\": \"FILE\",\n\"name\": \"one\",\n\"path\": \"\",\n"
+                            "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\"\n}\n"
+                            ",\n"
+                            "{\n\"itemID\": \"2\",\n\"type\": \"FILE\",\n\"name\": \"two\",\n\"path\": \"\",\n"
+                            "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\",\n"
+                            "\"metaData\" : [\n{\n\"Owner\": \"Tandro\"\n}\n]\n}\n"
+                            "\n]"));
     QCOMPARE(parsedList(text.toUtf8()).size(), 2);
 }
 
@@ -158,11 +160,16 @@ void ItemListJsonTest::typeFollowsTheFileSystem_data()
     file.close();
 
     QTest::newRow("absolute directory") << QDir::current().absoluteFilePath(QStringLiteral("assets")) << "FOLDER";
-    QTest::newRow("relative directory") << "assets/fabric" << "FOLDER";
-    QTest::newRow("directory with trailing slash") << "assets/" << "FOLDER";
-    QTest::newRow("existing file") << "assets/Trim1.obj" << "FILE";
-    QTest::newRow("missing path") << "assets/missing" << "FILE";
-    QTest::newRow("empty path") << "" << "FILE";
+    QTest::newRow("relative directory") << "assets/fabric"
+                                        << "FOLDER";
+    QTest::newRow("directory with trailing slash") << "assets/"
+                                                   << "FOLDER";
+    QTest::newRow("existing file") << "assets/Trim1.obj"
+                                   << "FILE";
+    QTest::newRow("missing path") << "assets/missing"
+                                  << "FILE";
+    QTest::newRow("empty path") << ""
+                                << "FILE";
 }
 
 void ItemListJsonTest::typeFollowsTheFileSystem()
@@ -224,9 +231,10 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     const QByteArray utf8 = generateJSONFromLibraryAPIItemList({item}).toUtf8();
 
     const QByteArray s = "\"" + written + "\"";
-    QCOMPARE(utf8, "[\n{\n\"itemID\": " + s + ",\n\"type\": \"FILE\",\n\"name\": " + s + ",\n\"path\": " + s
-                       + ",\n\"dateTime\": " + s + ",\n\"fileSize\": 0,\n\"thumbnailName\": " + s
-                       + ",\n\"metaData\" : [\n{\n" + s + ": " + s + "\n}\n]\n}\n\n]");
+    QCOMPARE(utf8,
+             "[\n{\n\"itemID\": " + s + ",\n\"type\": \"FILE\",\n\"name\": " + s + ",\n\"path\": " + s
+                 + ",\n\"dateTime\": " + s + ",\n\"fileSize\": 0,\n\"thumbnailName\": " + s + ",\n\"metaData\" : [\n{\n"
+                 + s + ": " + s + "\n}\n]\n}\n\n]");
 
     const QJsonArray list = parsedList(utf8);
     QCOMPARE(list.size(), 1);
@@ -234,7 +242,7 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     for (const char* key : {"itemID", "name", "path", "dateTime", "thumbnailName"})
         QCOMPARE(object.value(QLatin1String(key)).toString(), readBack);
     const QJsonObject metaData = object.value(QStringLiteral("metaData")).toArray().at(0).toObject();
-    QCOMPARE(metaData.keys(), QStringList{readBack});
+    QCOMPARE(metaData.keys(), QStringList {readBack});
     QCOMPARE(metaData.value(readBack).toString(), readBack);
 }
 
@@ -249,16 +257,17 @@ void ItemListJsonTest::metadataKeysAscendInUtf16OrderAndAreEscaped()
     item.metaData.insert(QStringLiteral("Item \"No.\""), 7);
     item.metaData.insert(QStringLiteral("Brand"), QString());
     const QString text = generateJSONFromLibraryAPIItemList({item});
-    QCOMPARE(text, QStringLiteral("[\n{\n\"itemID\": \"K\",\n\"type\": \"FILE\",\n\"name\": \"k\",\n\"path\": \"\",\n"
-                                  "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\",\n"
-                                  "\"metaData\" : [\n{\n"
-                                  "\"Brand\": \"\",\n"
-                                  "\"Data Type\": \"TRIM\",\n"
-                                  "\"Item \\\"No.\\\"\": \"7\",\n"
-                                  "\"size\": \"M\",\n"
-                                  "\"😀\": \"smile\",\n"
-                                  "\"\uff5e\": \"tilde\"\n"
-                                  "}\n]\n}\n\n]"));
+    QCOMPARE(text,
+             QStringLiteral("[\n{\n\"itemID\": \"K\",\n\"type\": \"FILE\",\n\"name\": \"k\",\n\"path\": \"\",\n"
+                            "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\",\n"
+                            "\"metaData\" : [\n{\n"
+                            "\"Brand\": \"\",\n"
+                            "\"Data Type\": \"TRIM\",\n"
+                            "\"Item \\\"No.\\\"\": \"7\",\n"
+                            "\"size\": \"M\",\n"
+                            "\"😀\": \"smile\",\n"
+                            "\"\uff5e\": \"tilde\"\n"
+                            "}\n]\n}\n\n]"));
     QCOMPARE(parsedList(text.toUtf8()).size(), 1);
 }
 
@@ -279,9 +288,10 @@ void ItemListJsonTest::fileSizeIsUnsigned32Bit()
     QFETCH(QString, written);
     QString output;
     PushBackItem(output, QStringLiteral("S"), QStringLiteral("s"), QString(), QString(), fileSize, QString(), {});
-    QCOMPARE(output, QStringLiteral("{\n\"itemID\": \"S\",\n\"type\": \"FILE\",\n\"name\": \"s\",\n\"path\": \"\",\n"
-                                    "\"dateTime\": \"\",\n\"fileSize\": ")
-                         + written + QStringLiteral(",\n\"thumbnailName\": \"\"\n}\n"));
+    QCOMPARE(output,
+             QStringLiteral("{\n\"itemID\": \"S\",\n\"type\": \"FILE\",\n\"name\": \"s\",\n\"path\": \"\",\n"
+                            "\"dateTime\": \"\",\n\"fileSize\": ")
+                 + written + QStringLiteral(",\n\"thumbnailName\": \"\"\n}\n"));
 }
 
 void ItemListJsonTest::members()

@@ -30,7 +30,7 @@ void store(const QString& id, const QString& dataType, const QString& dateTime =
 // The item IDs of a listing, or {"<not a JSON list>"} when the text does not parse.
 QStringList listedIDs(const std::string& text)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return {QStringLiteral("<not a JSON list>")};
@@ -86,7 +86,7 @@ void ListingTest::favouriteText()
     QCOMPARE(plugin.GetFavoriteList(), expected);
     store(QStringLiteral("BUTTON1"), QStringLiteral("FABRIC"), QStringLiteral("2020-01-01.00:00:00"));
     QCOMPARE(plugin.GetFavoriteList(), expected);
-    QCOMPARE(listedIDs(plugin.GetFavoriteList()), QStringList{"BUTTON1"});
+    QCOMPARE(listedIDs(plugin.GetFavoriteList()), QStringList {"BUTTON1"});
 }
 
 void ListingTest::searchListWithoutItemIdIsEmpty()
@@ -134,7 +134,7 @@ void ListingTest::listingTextIsExact()
                          "\"fileSize\": 4096,\n\"thumbnailName\": \"\",\n"
                          "\"metaData\" : [\n{\n\"Data Type\": \"TRIM\"\n}\n]\n}\n"
                          "\n]"));
-    QCOMPARE(listedIDs(text), (QStringList{"TRIM_Q", "TRIM_DIR"}));
+    QCOMPARE(listedIDs(text), (QStringList {"TRIM_Q", "TRIM_DIR"}));
 }
 
 void ListingTest::paging_data()
@@ -143,11 +143,11 @@ void ListingTest::paging_data()
     QTest::addColumn<uint>("pageSize");
     QTest::addColumn<QStringList>("ids");
 
-    const QStringList all{"P0", "P1", "P2", "P3", "P4"};
+    const QStringList all {"P0", "P1", "P2", "P3", "P4"};
     QTest::newRow("page 0 is empty") << 0u << 2u << QStringList();
-    QTest::newRow("page 1") << 1u << 2u << QStringList{"P0", "P1"};
-    QTest::newRow("page 2") << 2u << 2u << QStringList{"P2", "P3"};
-    QTest::newRow("page 3 is short") << 3u << 2u << QStringList{"P4"};
+    QTest::newRow("page 1") << 1u << 2u << QStringList {"P0", "P1"};
+    QTest::newRow("page 2") << 2u << 2u << QStringList {"P2", "P3"};
+    QTest::newRow("page 3 is short") << 3u << 2u << QStringList {"P4"};
     QTest::newRow("page 4 is past the end") << 4u << 2u << QStringList();
     QTest::newRow("page size 0") << 1u << 0u << QStringList();
     QTest::newRow("page size larger than the list") << 1u << 9u << all;
@@ -180,8 +180,8 @@ void ListingTest::storageOrder_data()
 {
     QTest::addColumn<bool>("ascending");
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("ascending keeps storage order") << true << QStringList{"first", "second", "third"};
-    QTest::newRow("descending reverses it") << false << QStringList{"third", "second", "first"};
+    QTest::newRow("ascending keeps storage order") << true << QStringList {"first", "second", "third"};
+    QTest::newRow("descending reverses it") << false << QStringList {"third", "second", "first"};
 }
 
 void ListingTest::storageOrder()
@@ -202,25 +202,25 @@ void ListingTest::dateTimeOrder_data()
     QTest::addColumn<QStringList>("dateTimes");
     QTest::addColumn<QStringList>("ids");
 
-    const QStringList twoDates{"2020-07-14.09:05:33", "2020-01-02.23:59:59"};
+    const QStringList twoDates {"2020-07-14.09:05:33", "2020-01-02.23:59:59"};
     for (int sort : {int(ZEVAPI::SORT_DATE), int(ZEVAPI::SORT_NAME), int(ZEVAPI::SORT_SIZE)}) {
-        QTest::addRow("sort %d ascending: January first", sort) << sort << true << twoDates << QStringList{"1", "0"};
-        QTest::addRow("sort %d descending: January last", sort) << sort << false << twoDates << QStringList{"0", "1"};
+        QTest::addRow("sort %d ascending: January first", sort) << sort << true << twoDates << QStringList {"1", "0"};
+        QTest::addRow("sort %d descending: January last", sort) << sort << false << twoDates << QStringList {"0", "1"};
     }
     QTest::newRow("years by their leading digits")
-        << 1 << true << QStringList{"2021-01-01.00:00:00", "999-12-31.00:00:00", "2020-12-31.23:59:59"}
-        << QStringList{"2", "0", "1"};
+        << 1 << true << QStringList {"2021-01-01.00:00:00", "999-12-31.00:00:00", "2020-12-31.23:59:59"}
+        << QStringList {"2", "0", "1"};
     QTest::newRow("empty date-time first")
-        << 1 << true << QStringList{"2020-01-01.00:00:00", "", "2019-01-01.00:00:00"} << QStringList{"1", "2", "0"};
+        << 1 << true << QStringList {"2020-01-01.00:00:00", "", "2019-01-01.00:00:00"} << QStringList {"1", "2", "0"};
     QTest::newRow("empty date-time last when descending")
-        << 1 << false << QStringList{"", "2020-01-01.00:00:00", "2019-01-01.00:00:00"} << QStringList{"1", "2", "0"};
+        << 1 << false << QStringList {"", "2020-01-01.00:00:00", "2019-01-01.00:00:00"} << QStringList {"1", "2", "0"};
     QTest::newRow("text comparison is case-sensitive")
-        << 1 << true << QStringList{"a", "B", "b", "A"} << QStringList{"3", "1", "0", "2"};
+        << 1 << true << QStringList {"a", "B", "b", "A"} << QStringList {"3", "1", "0", "2"};
     // The exchange sort is not stable: the two July items change their order here.
     QTest::newRow("equal date-times in exchange order")
-        << 1 << true << QStringList{"2020-07", "2020-01", "2020-07", ""} << QStringList{"3", "1", "2", "0"};
+        << 1 << true << QStringList {"2020-07", "2020-01", "2020-07", ""} << QStringList {"3", "1", "2", "0"};
     QTest::newRow("equal date-times descending")
-        << 1 << false << QStringList{"2020-07", "2020-01", "2020-07", ""} << QStringList{"0", "2", "1", "3"};
+        << 1 << false << QStringList {"2020-07", "2020-01", "2020-07", ""} << QStringList {"0", "2", "1", "3"};
 }
 
 void ListingTest::dateTimeOrder()
@@ -238,16 +238,16 @@ void ListingTest::folderFilter_data()
 {
     QTest::addColumn<QByteArray>("folderID");
     QTest::addColumn<QStringList>("ids");
-    const QStringList all{"F1", "T1", "N1", "F2"};
-    QTest::newRow("FABRIC") << QByteArray("FABRIC") << QStringList{"F1", "F2"};
-    QTest::newRow("TRIM") << QByteArray("TRIM") << QStringList{"T1"};
+    const QStringList all {"F1", "T1", "N1", "F2"};
+    QTest::newRow("FABRIC") << QByteArray("FABRIC") << QStringList {"F1", "F2"};
+    QTest::newRow("TRIM") << QByteArray("TRIM") << QStringList {"T1"};
     QTest::newRow("lower-case fabric matches nothing") << QByteArray("fabric") << QStringList();
     QTest::newRow("unknown folder") << QByteArray("AVATAR") << QStringList();
     QTest::newRow("All") << QByteArray("All") << all;
     QTest::newRow("ALL") << QByteArray("ALL") << all;
     QTest::newRow("aLl") << QByteArray("aLl") << all;
     QTest::newRow("empty folder ID") << QByteArray() << all;
-    QTest::newRow("read up to the first NUL") << QByteArray("TRIM\0FABRIC", 11) << QStringList{"T1"};
+    QTest::newRow("read up to the first NUL") << QByteArray("TRIM\0FABRIC", 11) << QStringList {"T1"};
 }
 
 void ListingTest::folderFilter()

@@ -27,10 +27,9 @@ QByteArray fabricItem(const QByteArray& name, const QByteArray& number, const QB
 {
     const QByteArray path = storageFolder().toUtf8() + number + ".zfab";
     return "{\n\"itemID\": \"" + path + "\",\n\"type\": \"FILE\",\n\"name\": \"" + name + ".zfab\",\n\"path\": \""
-           + path + "\",\n\"dateTime\": \"" + dateTime + "\",\n\"fileSize\": " + QByteArray::number(fileSize)
-           + ",\n\"thumbnailName\": \"" + path
-           + "\",\n\"metaData\" : [\n{\n\"Data Type\": \"FABRIC\",\n\"Item No.\": \"" + number
-           + "\",\n\"Owner\": \"Tandro\"\n}\n]\n}\n";
+        + path + "\",\n\"dateTime\": \"" + dateTime + "\",\n\"fileSize\": " + QByteArray::number(fileSize)
+        + ",\n\"thumbnailName\": \"" + path + "\",\n\"metaData\" : [\n{\n\"Data Type\": \"FABRIC\",\n\"Item No.\": \""
+        + number + "\",\n\"Owner\": \"Tandro\"\n}\n]\n}\n";
 }
 
 // The date-times in a listing, which the start-up generation draws at random.
@@ -44,7 +43,7 @@ QList<QByteArray> dateTimesIn(const QByteArray& listing)
     return dateTimes;
 }
 
-const QStringList twoFabrics{"--fabric", "Cotton:1001:zfab", "--fabric", "Denim \"blue\":1002:zfab"};
+const QStringList twoFabrics {"--fabric", "Cotton:1001:zfab", "--fabric", "Denim \"blue\":1002:zfab"};
 
 } // namespace
 
@@ -74,13 +73,14 @@ void ZevhostLibraryTest::initTestCase()
 
 void ZevhostLibraryTest::listPrintsThePluginsJson()
 {
-    const ZevhostRun run = zevhost(QStringList{"list", "FABRIC"} + twoFabrics);
+    const ZevhostRun run = zevhost(QStringList {"list", "FABRIC"} + twoFabrics);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> dateTimes = dateTimesIn(run.out);
     QCOMPARE(dateTimes.size(), 2);
-    QCOMPARE(run.out, "[\n" + fabricItem("Cotton", "1001", dateTimes.at(0), 3) + ",\n"
-                          + fabricItem("Denim \\\"blue\\\"", "1002", dateTimes.at(1), 0) + "\n]");
+    QCOMPARE(run.out,
+             "[\n" + fabricItem("Cotton", "1001", dateTimes.at(0), 3) + ",\n"
+                 + fabricItem("Denim \\\"blue\\\"", "1002", dateTimes.at(1), 0) + "\n]");
     QVERIFY(QJsonDocument::fromJson(run.out).isArray());
 }
 
@@ -88,7 +88,7 @@ void ZevhostLibraryTest::listOptionsReachThePlugin()
 {
     // Storage order reversed, one item per page: page 2 holds the first fabric.
     const ZevhostRun run
-        = zevhost(QStringList{"list", "all", "--page", "2", "--page-size", "1", "--ascending", "false"} + twoFabrics);
+        = zevhost(QStringList {"list", "all", "--page", "2", "--page-size", "1", "--ascending", "false"} + twoFabrics);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> dateTimes = dateTimesIn(run.out);
@@ -96,7 +96,7 @@ void ZevhostLibraryTest::listOptionsReachThePlugin()
     QCOMPARE(run.out, "[\n" + fabricItem("Cotton", "1001", dateTimes.at(0), 3) + "\n]");
 
     const ZevhostRun beyond
-        = zevhost(QStringList{"list", "FABRIC", "--page", "4294967295", "--sort", "2", "--descending"} + twoFabrics);
+        = zevhost(QStringList {"list", "FABRIC", "--page", "4294967295", "--sort", "2", "--descending"} + twoFabrics);
     QCOMPARE(beyond.exitCode, 0);
     QCOMPARE(beyond.out, QByteArray("[\n\n]"));
 }
@@ -127,7 +127,8 @@ void ZevhostLibraryTest::deliveriesWriteTheBytes()
     QFETCH(QString, command);
     QFETCH(QByteArray, bytes);
     const QString output = QDir::current().absoluteFilePath(command + QStringLiteral(".out"));
-    const ZevhostRun run = zevhost(QStringList{command, storageFolder() + "1001.zfab", "--output", output} + twoFabrics);
+    const ZevhostRun run
+        = zevhost(QStringList {command, storageFolder() + "1001.zfab", "--output", output} + twoFabrics);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, "size: " + QByteArray::number(bytes.size()) + "\n");
@@ -147,7 +148,8 @@ void ZevhostLibraryTest::nullDeliveryIsAnError()
 {
     const QString output = QDir::current().absoluteFilePath(QStringLiteral("missing.out"));
     // The second fabric's file does not exist.
-    const ZevhostRun run = zevhost(QStringList{"file", storageFolder() + "1002.zfab", "--output", output} + twoFabrics);
+    const ZevhostRun run
+        = zevhost(QStringList {"file", storageFolder() + "1002.zfab", "--output", output} + twoFabrics);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, "zevhost: no file for item \"" + storageFolder().toUtf8() + "1002.zfab\"\n");

@@ -16,8 +16,8 @@ struct Run
 
 Run zevhost(const QStringList& arguments)
 {
-    const ZevhostRun run = runZevhost(QStringList({ QStringLiteral("settings") }) + arguments);
-    return { run.exitCode, run.outText(), run.errText() };
+    const ZevhostRun run = runZevhost(QStringList({QStringLiteral("settings")}) + arguments);
+    return {run.exitCode, run.outText(), run.errText()};
 }
 
 QString storedValues(const QString& url, const QString& protocol, const QString& endPoint, const QString& path)
@@ -53,18 +53,18 @@ void PLMSettingsCommandTest::printsWhatThePageStored_data()
 
     const QString defaults
         = storedValues("plm.example.com", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
-    const QStringList typing({ "--set-url", "plm.example.org", "--set-protocol", "ssh", "--set-endpoint",
-        "plm.example.org/rest api", "--set-config", "/opt/plm/conf.json" });
+    const QStringList typing({"--set-url", "plm.example.org", "--set-protocol", "ssh", "--set-endpoint",
+                              "plm.example.org/rest api", "--set-config", "/opt/plm/conf.json"});
     QTest::addRow("untouched page") << QStringList() << defaults;
     QTest::addRow("typed values") << typing
-                                  << storedValues(
-                                         "plm.example.org", "ssh", "plm.example.org/rest api", "/opt/plm/conf.json");
-    QTest::addRow("typed then reset") << typing + QStringList({ "--reset" }) << defaults;
+                                  << storedValues("plm.example.org", "ssh", "plm.example.org/rest api",
+                                                  "/opt/plm/conf.json");
+    QTest::addRow("typed then reset") << typing + QStringList({"--reset"}) << defaults;
     QTest::addRow("typed then refreshed")
-        << typing + QStringList({ "--refresh" })
+        << typing + QStringList({"--refresh"})
         << storedValues("plm.example.org", "ssh", "plm.example.org/rest api", "c:/configuration/conf.json");
     QTest::addRow("empty server URL") << QStringList(
-        { "--set-url", "" }) << storedValues("", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
+        {"--set-url", ""}) << storedValues("", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
 }
 
 void PLMSettingsCommandTest::printsWhatThePageStored()
@@ -80,7 +80,7 @@ void PLMSettingsCommandTest::printsWhatThePageStored()
 void PLMSettingsCommandTest::screenshotShowsThePage()
 {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("settings page.png"));
-    const Run run = zevhost({ QStringLiteral("--screenshot"), path });
+    const Run run = zevhost({QStringLiteral("--screenshot"), path});
     QCOMPARE(run.exitCode, 0);
     const QImage image(path);
     QVERIFY(!image.isNull());
@@ -89,7 +89,7 @@ void PLMSettingsCommandTest::screenshotShowsThePage()
 
 void PLMSettingsCommandTest::unknownProtocolIsRefused()
 {
-    const Run run = zevhost({ QStringLiteral("--set-protocol"), QStringLiteral("ftp") });
+    const Run run = zevhost({QStringLiteral("--set-protocol"), QStringLiteral("ftp")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"));

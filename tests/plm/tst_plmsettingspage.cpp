@@ -142,9 +142,9 @@ void PLMSettingsPageTest::pageCarriesTheFormsTexts()
     QStringList items;
     for (int row = 0; row < combo->count(); ++row)
         items << combo->itemText(row);
-    QCOMPARE(items, QStringList({ QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh") }));
+    QCOMPARE(items, QStringList({QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh")}));
 
-    for (const char* name : { "pbOpen", "pbRefresh" }) {
+    for (const char* name : {"pbOpen", "pbRefresh"}) {
         auto* button = page.findChild<QPushButton*>(QLatin1String(name));
         QVERIFY2(button, name);
         QCOMPARE(button->text(), QString());
@@ -162,17 +162,17 @@ void PLMSettingsPageTest::formRowsHoldTheirWidgetsInOrder_data()
 
     QTest::addRow("server URL") << 0 << "hLayout_PLMServerURL"
                                 << "labelURL_8"
-                                << "PLM Server URL" << QStringList({ "lineEdit_PLMServerURL" });
+                                << "PLM Server URL" << QStringList({"lineEdit_PLMServerURL"});
     QTest::addRow("protocol") << 1 << "hLayoutProtocol"
                               << "labelURL_9"
-                              << "Protocol" << QStringList({ "comboBox_Protocol" });
+                              << "Protocol" << QStringList({"comboBox_Protocol"});
     QTest::addRow("end point") << 2 << "hLayout_EndPoint"
                                << "labelURL_6"
-                               << "End Point" << QStringList({ "lineEdit_EndPoint" });
+                               << "End Point" << QStringList({"lineEdit_EndPoint"});
     QTest::addRow("configuration file") << 3 << "hLayout_ConfigurationFile"
                                         << "labelURL_5"
                                         << "Configuration File"
-                                        << QStringList({ "lineEdit_ConfigurationFile", "pbOpen", "pbRefresh" });
+                                        << QStringList({"lineEdit_ConfigurationFile", "pbOpen", "pbRefresh"});
 }
 
 void PLMSettingsPageTest::formRowsHoldTheirWidgetsInOrder()
@@ -263,15 +263,15 @@ void PLMSettingsPageTest::formTextsGoThroughTheFormsTranslationContext()
     PLMSettingsSample page(nullptr);
     QCoreApplication::removeTranslator(&translator);
 
-    QStringList texts({ page.windowTitle() });
-    for (const char* name : { "labelURL_8", "labelURL_9", "labelURL_6", "labelURL_5" })
+    QStringList texts({page.windowTitle()});
+    for (const char* name : {"labelURL_8", "labelURL_9", "labelURL_6", "labelURL_5"})
         texts << page.findChild<QLabel*>(QLatin1String(name))->text();
     for (int row = 0; row < page.comboBox_Protocol->count(); ++row)
         texts << page.comboBox_Protocol->itemText(row);
     texts << page.pbOpen->text() << page.pbRefresh->text();
     QCOMPARE(texts,
-        QStringList({ "<Form>", "<PLM Server URL>", "<Protocol>", "<End Point>", "<Configuration File>", "<https>",
-            "<http>", "<ssh>", "", "" }));
+             QStringList({"<Form>", "<PLM Server URL>", "<Protocol>", "<End Point>", "<Configuration File>", "<https>",
+                          "<http>", "<ssh>", "", ""}));
 }
 
 void PLMSettingsPageTest::iconsLoadFromTheResourceCollection_data()
@@ -302,7 +302,7 @@ void PLMSettingsPageTest::iconsLoadFromTheResourceCollection()
     const QImage image = QIcon(path).pixmap(QSize(18, 18)).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(18, 18));
     const QRgb dark = qRgb(0x32, 0x32, 0x34);
-    for (const QPoint& background : { QPoint(3, 15), QPoint(15, 15), QPoint(15, 3) })
+    for (const QPoint& background : {QPoint(3, 15), QPoint(15, 15), QPoint(15, 3)})
         QCOMPARE(image.pixel(background), dark);
     QCOMPARE(image.pixel(glyphPixel), glyphColor);
 
@@ -525,13 +525,14 @@ void PLMSettingsPageTest::openDialogSetsTheConfigurationFileOnlyForAChosenFile()
     QVERIFY(answerer.answered);
     QCOMPARE(answerer.caption, QStringLiteral("Open Configuration File"));
     // The filter text ends with ";;", which the dialog keeps as a third, empty entry.
-    QCOMPARE(answerer.nameFilters,
-        QStringList({ QStringLiteral("All files (*.*)"), QStringLiteral("Configuration files (*.json)"), QString() }));
+    QCOMPARE(
+        answerer.nameFilters,
+        QStringList({QStringLiteral("All files (*.*)"), QStringLiteral("Configuration files (*.json)"), QString()}));
 
     const QString expected = choose ? chosen : QStringLiteral("c:/configuration/conf.json");
     QCOMPARE(page->lineEdit_ConfigurationFile->text(), expected);
-    QCOMPARE(
-        PLMSettingDataSample::getInstance()->GetConfigurationFilePath(), QStringLiteral("c:/configuration/conf.json"));
+    QCOMPARE(PLMSettingDataSample::getInstance()->GetConfigurationFilePath(),
+             QStringLiteral("c:/configuration/conf.json"));
     plugin.ReleasePLMSettingsWidget();
     QCOMPARE(PLMSettingDataSample::getInstance()->GetConfigurationFilePath(), expected);
 }

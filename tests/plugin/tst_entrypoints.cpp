@@ -69,19 +69,21 @@ void EntryPointsTest::exportedTextsDifferFromTheMember()
 void EntryPointsTest::dynamicSymbolTableHoldsOnlyWhatTheHostLooksUp()
 {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral("-C"),
-                                    QString::fromLocal8Bit(qgetenv("ZEV_TEST_PLUGIN"))});
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral("-C"),
+              QString::fromLocal8Bit(qgetenv("ZEV_TEST_PLUGIN"))});
     QVERIFY(nm.waitForFinished());
-    const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     QStringList unexpected;
     for (const QString& line : lines) {
         const QString symbol = line.section(QLatin1Char(' '), 2);
         if (symbol.startsWith(QLatin1String("ZEVAPI::LibraryWindowImplPlugin"))
             || symbol.contains(QLatin1String("for ZEVAPI::LibraryWindowImplPlugin"))
-            || QStringList{"DoFunction", "DoFunctionStartUp", "DoFunctionAfterLoadingZEVFile", "GetActionName",
-                           "GetObjectNameTreeToAddAction", "GetPositionIndexToAddAction", "isFirstStart", "materials",
-                           "__bss_start", "_edata", "_end", "_init", "_fini"}
+            || QStringList {"DoFunction", "DoFunctionStartUp", "DoFunctionAfterLoadingZEVFile", "GetActionName",
+                            "GetObjectNameTreeToAddAction", "GetPositionIndexToAddAction", "isFirstStart", "materials",
+                            "__bss_start", "_edata", "_end", "_init", "_fini"}
                    .contains(symbol))
             continue;
         unexpected << symbol;

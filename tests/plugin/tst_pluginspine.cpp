@@ -224,7 +224,8 @@ void PluginSpineTest::tabIconPathsNeedTheUtilityInterface()
 {
     LibraryWindowImplPlugin plugin;
     const std::string expected = (SAMPLE_STORAGE_DIRECTORY + QStringLiteral("tandro-sync-black.svg")).toStdString();
-    QVERIFY(QString::fromStdString(expected).startsWith(QDir::homePath() + QStringLiteral("/Documents/zev/Assets/Tandro/")));
+    QVERIFY(QString::fromStdString(expected).startsWith(QDir::homePath()
+                                                        + QStringLiteral("/Documents/zev/Assets/Tandro/")));
     QCOMPARE(plugin.GetIconOnFilePathForTab(), expected);
     QCOMPARE(plugin.GetIconOffFilePathForTab(), expected);
 

@@ -130,8 +130,8 @@ void APIStorageTest::search_data()
     QTest::newRow("aLL in any case imposes nothing") << QString() << QVariantMap {{type, "aLL"}} << all;
     QTest::newRow("All on a key nobody has") << QString() << QVariantMap {{"Colour", "ALL"}} << all;
     QTest::newRow("empty value matches items lacking the key") << QString() << QVariantMap {{brand, ""}} << all;
-    QTest::newRow("value compared with case") << QString() << QVariantMap {{type, "FABRIC"}}
-                                              << QStringList {"FABRIC_1"};
+    QTest::newRow("value compared with case")
+        << QString() << QVariantMap {{type, "FABRIC"}} << QStringList {"FABRIC_1"};
     QTest::newRow("value in lower case matches none") << QString() << QVariantMap {{type, "fabric"}} << QStringList();
     QTest::newRow("ZIPPER matches all four zipper kinds")
         << QString() << QVariantMap {{type, "ZIPPER"}} << QStringList {"Slider_01", "Puller_01", "Top", "Bottom"};
@@ -141,8 +141,8 @@ void APIStorageTest::search_data()
         << QString() << QVariantMap {{type, "ZIPPER"}, {brand, "ZEV Basic"}} << QStringList {"Slider_01", "Top"};
     QTest::newRow("keyword and filter together")
         << "zsp" << QVariantMap {{type, "ZIPPER"}, {brand, "Basic"}} << QStringList {"Top"};
-    QTest::newRow("free keys are looked up too") << QString() << QVariantMap {{"use", "slider"}}
-                                                 << QStringList {"slider_id_only"};
+    QTest::newRow("free keys are looked up too")
+        << QString() << QVariantMap {{"use", "slider"}} << QStringList {"slider_id_only"};
 }
 
 void APIStorageTest::search()
@@ -185,8 +185,8 @@ void APIStorageTest::lookupTakesFirstIdIgnoringCase()
 {
     APIStorage* storage = APIStorage::getInstance();
     storage->append(makeItem("Other", "other.obj", {}, "other.obj"));
-    storage->append(makeItem("Puller_01", "first.zpl", {{"use", "first"}}, "first.zpl", "first_icon.png",
-                             "first_preview.png"));
+    storage->append(
+        makeItem("Puller_01", "first.zpl", {{"use", "first"}}, "first.zpl", "first_icon.png", "first_preview.png"));
     storage->append(makeItem("PULLER_01", "second.zpl", {{"use", "second"}}, "second.zpl", "second_icon.png",
                              "second_preview.png"));
 
@@ -239,15 +239,33 @@ void APIStorageTest::pathResolution_data()
 
     const QString drivePath = "C:/sample_assets/project/sample_zprj.zprj";
     QTest::newRow("drive-letter paths keep only their last component")
-        << drivePath << drivePath << drivePath << "sample_zprj.zprj" << "sample_zprj.zprj" << "sample_zprj.zprj";
-    QTest::newRow("empty thumbnails fall back to the file")
-        << "Slider_01.zsd" << "" << "" << "Slider_01.zsd" << "Slider_01.zsd" << "Slider_01.zsd";
-    QTest::newRow("each thumbnail its own") << "sample_garment.zpac" << "sample_garment.png" << "sample_garment.zpac"
-                                            << "sample_garment.zpac" << "sample_garment.png" << "sample_garment.zpac";
-    QTest::newRow("every path empty resolves to the folder itself") << "" << "" << "" << "" << "" << "";
-    QTest::newRow("folder inside the storage folder is ignored")
-        << SAMPLE_STORAGE_DIRECTORY + "fabric/fabric1.jpg" << "a/b/icon.png" << "preview/"
-        << "fabric1.jpg" << "icon.png" << "";
+        << drivePath << drivePath << drivePath << "sample_zprj.zprj"
+        << "sample_zprj.zprj"
+        << "sample_zprj.zprj";
+    QTest::newRow("empty thumbnails fall back to the file") << "Slider_01.zsd"
+                                                            << ""
+                                                            << ""
+                                                            << "Slider_01.zsd"
+                                                            << "Slider_01.zsd"
+                                                            << "Slider_01.zsd";
+    QTest::newRow("each thumbnail its own") << "sample_garment.zpac"
+                                            << "sample_garment.png"
+                                            << "sample_garment.zpac"
+                                            << "sample_garment.zpac"
+                                            << "sample_garment.png"
+                                            << "sample_garment.zpac";
+    QTest::newRow("every path empty resolves to the folder itself") << ""
+                                                                    << ""
+                                                                    << ""
+                                                                    << ""
+                                                                    << ""
+                                                                    << "";
+    QTest::newRow("folder inside the storage folder is ignored") << SAMPLE_STORAGE_DIRECTORY + "fabric/fabric1.jpg"
+                                                                 << "a/b/icon.png"
+                                                                 << "preview/"
+                                                                 << "fabric1.jpg"
+                                                                 << "icon.png"
+                                                                 << "";
 }
 
 void APIStorageTest::pathResolution()
@@ -298,8 +316,8 @@ void APIStorageTest::fileSizes()
     QStringList sizes;
     for (const LibraryAPIItem& item : storage->GetSearchList(QString(), {}))
         sizes << item.itemID + "=" + QString::number(item.fileSize);
-    QCOMPARE(sizes, (QStringList {"TRIM_1=1234", "EMPTY=0", "MISSING=0", "trim_1=1234", "NO_PATH=0", "FOLDER=0",
-                                  "PIPE=0"}));
+    QCOMPARE(sizes,
+             (QStringList {"TRIM_1=1234", "EMPTY=0", "MISSING=0", "trim_1=1234", "NO_PATH=0", "FOLDER=0", "PIPE=0"}));
 
     QCOMPARE(storage->getFileSize(SAMPLE_STORAGE_DIRECTORY + "other.obj"), 7u);
     QCOMPARE(storage->getFileSize(SAMPLE_STORAGE_DIRECTORY + "missing.obj"), 0u);

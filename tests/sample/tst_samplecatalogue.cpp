@@ -19,10 +19,8 @@ namespace {
 QVariantMap classified(const QString& dataType, const QString& division, const QString& brand,
                        const QString& productType, const QString& season)
 {
-    QVariantMap metaData {{"Data Type", dataType},
-                          {"ZEV Service Division", division},
-                          {"Brand", brand},
-                          {"Season Created", season}};
+    QVariantMap metaData {
+        {"Data Type", dataType}, {"ZEV Service Division", division}, {"Brand", brand}, {"Season Created", season}};
     if (!productType.isEmpty())
         metaData.insert("Product Type", productType);
     return metaData;
@@ -113,8 +111,8 @@ void SampleCatalogueTest::catalogueItems_data()
     const QString zevDivision = "ZEV Service Division";
     const QString ss20 = "SpringSummer 20";
 
-    add("ZEV_MENS_1101", "ZEV_MENS_1101.dxf", "ZEV_MENS_1101.dxf", "ZEV_MENS_1101_thumb.png",
-        "ZEV_MENS_1101_thumb.png", classified("PATTERN", zevDivision, "ZEV Mens", "Full Sleeve Shirts", ss20));
+    add("ZEV_MENS_1101", "ZEV_MENS_1101.dxf", "ZEV_MENS_1101.dxf", "ZEV_MENS_1101_thumb.png", "ZEV_MENS_1101_thumb.png",
+        classified("PATTERN", zevDivision, "ZEV Mens", "Full Sleeve Shirts", ss20));
     add("ZEV_WOMENS_1102", "ZEV_WOMENS_1102.dxf", "ZEV_WOMENS_1102.dxf", "ZEV_WOMENS_1102_thumb.png",
         "ZEV_WOMENS_1102_thumb.png", classified("PATTERN", "VYX Platform", "WARDEX Web", "Jackets", "AutumnWinter 19"));
     add("Pattern #3", "Pattern #3.dxf", "Pattern #3.dxf", "Pattern #3_thumb.png", "Pattern #3_thumb.png",
@@ -135,9 +133,9 @@ void SampleCatalogueTest::catalogueItems_data()
     };
     fabric("FABRIC_1", "fabric1.jpg",
            classified("FABRIC", "NQ Service Division", "NQ Movie", "Fabric Silk/Satin", ss20));
-    fabric("FABRIC_2", "fabric2.jpg",
-           classified("FABRIC", "Fitting Service Division", "Onlien Fitting", "Fabric Silk/Satin",
-                      "Regular/Season Core"));
+    fabric(
+        "FABRIC_2", "fabric2.jpg",
+        classified("FABRIC", "Fitting Service Division", "Onlien Fitting", "Fabric Silk/Satin", "Regular/Season Core"));
     fabric("FABRIC_3", "fabric3.png",
            classified("FABRIC", "NQ Service Division", "NQ Game", "Fabric Matte", "AutumnWinter 19"));
     fabric("Cotton_14_Wale_Corduroy", "Cotton_14_Wale_Corduroy.zfab",

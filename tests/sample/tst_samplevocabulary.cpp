@@ -117,9 +117,10 @@ void SampleVocabularyTest::productTypeSubstrings_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("Shirt") << PT_SHIRT
-                           << QStringList {"Full Sleeve Shirts", "Half Sleeve Shirts", "Shirt", "T-Shirts Crew Neck",
-                                           "T-Shirts Polo", "T-Shirts V Neck", "T-Shirts with Pocket",
-                                           "T-Shirts with Short", "T-Shirts with Jogger", "VW My Fit Shirts"};
+                           << QStringList {"Full Sleeve Shirts",   "Half Sleeve Shirts",  "Shirt",
+                                           "T-Shirts Crew Neck",   "T-Shirts Polo",       "T-Shirts V Neck",
+                                           "T-Shirts with Pocket", "T-Shirts with Short", "T-Shirts with Jogger",
+                                           "VW My Fit Shirts"};
     QTest::newRow("Suits") << PT_SUITS << QStringList {"Suits"};
     QTest::newRow("Suit 2T") << PT_SUIT_2T << QStringList {"Suit 2T", "3Pc Suit 2T"};
     QTest::newRow("Tank") << PT_TANK << QStringList {"Tank Top", "Tank"};
@@ -152,10 +153,10 @@ void SampleVocabularyTest::brandSubstrings()
     QFETCH(QString, value);
     QFETCH(QStringList, expected);
     appendOneItemPerValue(META_DATA_KEY_2_BRAND,
-                          {BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS,
-                           BR_ZEV_KIDS_GIRLS, BR_ZEV_SPORTS, BR_NQ_GAME, BR_NQ_ANIMATION, BR_NQ_TV_SHOW, BR_NQ_MOVIEW,
-                           BR_NQ_CG_STUDIO, BR_WARDEX_WEB, BR_WARDEX_MOBILE, BR_ONLINE, BR_Z_MIRROR,
-                           BR_OVERSEAS_CASUALS, BR_OVERSEAS_3D});
+                          {BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS, BR_ZEV_KIDS_GIRLS,
+                           BR_ZEV_SPORTS, BR_NQ_GAME, BR_NQ_ANIMATION, BR_NQ_TV_SHOW, BR_NQ_MOVIEW, BR_NQ_CG_STUDIO,
+                           BR_WARDEX_WEB, BR_WARDEX_MOBILE, BR_ONLINE, BR_Z_MIRROR, BR_OVERSEAS_CASUALS,
+                           BR_OVERSEAS_3D});
     QCOMPARE(namesFound(META_DATA_KEY_2_BRAND, value), expected);
 }
 

@@ -40,8 +40,8 @@ private:
             if (!box || !box->isVisible() || box->property("recorded").toBool())
                 continue;
             box->setProperty("recorded", true);
-            seen.append({ box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                box->parentWidget() != nullptr });
+            seen.append(
+                {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget() != nullptr});
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else

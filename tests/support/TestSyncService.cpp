@@ -79,11 +79,11 @@ QString TestSyncService::certificateFolder(QString& error)
         const QString maker = sourceDir() + QStringLiteral("/tools/sync_service/make_test_certs.sh");
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("sh"), { maker, folder.path() });
+        process.start(QStringLiteral("sh"), {maker, folder.path()});
         if (!folder.isValid())
             failure = QStringLiteral("cannot make a temporary folder for the test certificates");
         else if (!process.waitForFinished(startTimeoutMs) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0)
+                 || process.exitCode() != 0)
             failure = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()));
     }
     error = failure;
@@ -123,11 +123,20 @@ bool TestSyncService::start(const Options& options)
     QFile::remove(recordFile);
 
     const QString name = certificateBaseName(options.certificate);
-    QStringList arguments { serviceScript(), QStringLiteral("--port"), QString::number(options.port),
-        QStringLiteral("--cert"), certificates + QLatin1Char('/') + name + QStringLiteral(".pem"),
-        QStringLiteral("--key"), certificates + QLatin1Char('/') + name + QStringLiteral(".key"),
-        QStringLiteral("--record"), recordFile, QStringLiteral("--signin-path"), options.signinPath,
-        QStringLiteral("--max-seconds"), QStringLiteral("300"), QStringLiteral("--stop-on-stdin-eof") };
+    QStringList arguments {serviceScript(),
+                           QStringLiteral("--port"),
+                           QString::number(options.port),
+                           QStringLiteral("--cert"),
+                           certificates + QLatin1Char('/') + name + QStringLiteral(".pem"),
+                           QStringLiteral("--key"),
+                           certificates + QLatin1Char('/') + name + QStringLiteral(".key"),
+                           QStringLiteral("--record"),
+                           recordFile,
+                           QStringLiteral("--signin-path"),
+                           options.signinPath,
+                           QStringLiteral("--max-seconds"),
+                           QStringLiteral("300"),
+                           QStringLiteral("--stop-on-stdin-eof")};
     switch (options.mode) {
     case Mode::Status:
         arguments << QStringLiteral("--status") << QString::number(options.status);
@@ -146,7 +155,7 @@ bool TestSyncService::start(const Options& options)
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));
     if (!options.acceptUser.isEmpty())
         environment.insert(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"),
-            options.acceptUser + QLatin1Char(':') + options.acceptPassword);
+                           options.acceptUser + QLatin1Char(':') + options.acceptPassword);
 
     // The fixed port may still be held by a service of another test run; wait for it a while.
     const QDeadlineTimer portDeadline(options.port != 0 ? portWaitMs : 0);
@@ -158,8 +167,8 @@ bool TestSyncService::start(const Options& options)
     return true;
 }
 
-bool TestSyncService::launch(
-    const QString& python, const QStringList& arguments, const QProcessEnvironment& environment)
+bool TestSyncService::launch(const QString& python, const QStringList& arguments,
+                             const QProcessEnvironment& environment)
 {
     error.clear();
     process = std::make_unique<QProcess>();
@@ -239,7 +248,7 @@ QList<TestSyncService::Request> TestSyncService::requests() const
         const QJsonArray headers = entry.value(QLatin1String("headers")).toArray();
         for (const QJsonValue& header : headers) {
             const QJsonArray pair = header.toArray();
-            request.headers.append({ pair.at(0).toString().toUtf8(), pair.at(1).toString().toUtf8() });
+            request.headers.append({pair.at(0).toString().toUtf8(), pair.at(1).toString().toUtf8()});
         }
         result.append(request);
     }

@@ -28,7 +28,7 @@ private:
 
 ScreenshotCommandTest::Run ScreenshotCommandTest::zevhost(const QStringList& arguments)
 {
-    const ZevhostRun run = runZevhost(QStringList{QStringLiteral("screenshot")} + arguments);
+    const ZevhostRun run = runZevhost(QStringList {QStringLiteral("screenshot")} + arguments);
     return {run.exitCode, run.outText(), run.errText()};
 }
 
@@ -55,8 +55,8 @@ void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
 
 void ScreenshotCommandTest::refusesABoxTheWindowDoesNotHave()
 {
-    const Run run = zevhost({QStringLiteral("--output"), QStringLiteral("none.png"), QStringLiteral("--check"),
-                             QStringLiteral("3")});
+    const Run run = zevhost(
+        {QStringLiteral("--output"), QStringLiteral("none.png"), QStringLiteral("--check"), QStringLiteral("3")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("zevhost: the sync window has no colorway box 3\n"));

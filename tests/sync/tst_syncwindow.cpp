@@ -150,15 +150,15 @@ void SyncWindowTest::layoutFollowsTheColorwayCount_data()
     QTest::addColumn<bool>("withExport");
     QTest::addColumn<QString>("layout");
 
-    const QString noRows = QStringLiteral(
-        "window 200,200 240x275 minimum 240x275\n"
-        "colorwayBox0 hidden\ncolorwayBox1 hidden\ncolorwayBox2 hidden\ncolorwayBox3 hidden\n"
-        "colorwayBox4 hidden\ncolorwayBox5 hidden\ncolorwayBox6 hidden\ncolorwayBox7 hidden\n"
-        "exportGlbBox 20,100 200x20\n"
-        "renderTurntableBox 20,125 200x20\n"
-        "newVersionBox 20,165 200x20\n"
-        "versionNameEdit 15,195 210x20 hidden\n"
-        "uploadButton 45,235 150x25");
+    const QString noRows
+        = QStringLiteral("window 200,200 240x275 minimum 240x275\n"
+                         "colorwayBox0 hidden\ncolorwayBox1 hidden\ncolorwayBox2 hidden\ncolorwayBox3 hidden\n"
+                         "colorwayBox4 hidden\ncolorwayBox5 hidden\ncolorwayBox6 hidden\ncolorwayBox7 hidden\n"
+                         "exportGlbBox 20,100 200x20\n"
+                         "renderTurntableBox 20,125 200x20\n"
+                         "newVersionBox 20,165 200x20\n"
+                         "versionNameEdit 15,195 210x20 hidden\n"
+                         "uploadButton 45,235 150x25");
     QTest::newRow("no colorways") << 0 << true << noRows;
     QTest::newRow("no export interface") << 3 << false << noRows;
     QTest::newRow("3 colorways") << 3 << true
@@ -235,38 +235,34 @@ void SyncWindowTest::paintsTitleBarRowsAndBorder_data()
 
     QTest::newRow("3 colorways") << 3 << true
                                  << titleBar + images
-                                        + QList<Probe>{
-                                            {{15, 95}, FRAME, "row 0 frame"},
-                                            {{17, 95}, ROW_FILL, "row 0 fill"},
-                                            {{120, 157}, FRAME, "row 2 bottom"},
-                                            {{120, 165}, BACKGROUND, "between rows and options"},
-                                            {{120, 172}, FRAME, "GLB row top"},
-                                            {{17, 180}, ROW_FILL, "GLB row fill"},
-                                            {{17, 230}, BACKGROUND, "between turntable and new version rows"},
-                                            {{120, 237}, FRAME, "new version row top"},
-                                            {{120, 262}, FRAME, "new version row bottom"},
-                                            {{120, 349}, FRAME, "bottom border"},
-                                        };
-    QTest::newRow("12 colorways, no images")
-        << 12 << false
-        << titleBar + noImages
-               + QList<Probe>{
-                   {{15, 270}, FRAME, "row 7 frame"},
-                   {{120, 282}, FRAME, "row 7 bottom"},
-                   {{120, 290}, BACKGROUND, "no row 8"},
-                   {{120, 297}, FRAME, "GLB row top"},
-                   {{17, 299}, ROW_FILL, "GLB row fill"},
-                   {{120, 362}, FRAME, "new version row top"},
-                   {{120, 474}, FRAME, "bottom border"},
-               };
+            + QList<Probe> {
+                {{15, 95}, FRAME, "row 0 frame"},
+                {{17, 95}, ROW_FILL, "row 0 fill"},
+                {{120, 157}, FRAME, "row 2 bottom"},
+                {{120, 165}, BACKGROUND, "between rows and options"},
+                {{120, 172}, FRAME, "GLB row top"},
+                {{17, 180}, ROW_FILL, "GLB row fill"},
+                {{17, 230}, BACKGROUND, "between turntable and new version rows"},
+                {{120, 237}, FRAME, "new version row top"},
+                {{120, 262}, FRAME, "new version row bottom"},
+                {{120, 349}, FRAME, "bottom border"},
+            };
+    QTest::newRow("12 colorways, no images") << 12 << false
+                                             << titleBar + noImages
+            + QList<Probe> {
+                {{15, 270}, FRAME, "row 7 frame"},     {{120, 282}, FRAME, "row 7 bottom"},
+                {{120, 290}, BACKGROUND, "no row 8"},  {{120, 297}, FRAME, "GLB row top"},
+                {{17, 299}, ROW_FILL, "GLB row fill"}, {{120, 362}, FRAME, "new version row top"},
+                {{120, 474}, FRAME, "bottom border"},
+            };
     QTest::newRow("no colorways") << 0 << true
                                   << titleBar + images
-                                         + QList<Probe>{
-                                             {{120, 82}, FRAME, "COLORWAYS frame bottom"},
-                                             {{120, 90}, BACKGROUND, "no colorway rows"},
-                                             {{120, 97}, FRAME, "GLB row top"},
-                                             {{120, 274}, FRAME, "bottom border"},
-                                         };
+            + QList<Probe> {
+                {{120, 82}, FRAME, "COLORWAYS frame bottom"},
+                {{120, 90}, BACKGROUND, "no colorway rows"},
+                {{120, 97}, FRAME, "GLB row top"},
+                {{120, 274}, FRAME, "bottom border"},
+            };
 }
 
 void SyncWindowTest::paintsTitleBarRowsAndBorder()
@@ -289,12 +285,13 @@ void SyncWindowTest::paintsTitleBarRowsAndBorder()
 
     for (const Probe& probe : probes) {
         const QRgb actual = image.pixel(probe.point) & RGB_MASK;
-        QVERIFY2(actual == probe.color, qPrintable(QStringLiteral("%1 at %2,%3: #%4, expected #%5")
-                                                       .arg(QLatin1String(probe.what))
-                                                       .arg(probe.point.x())
-                                                       .arg(probe.point.y())
-                                                       .arg(actual, 6, 16, QLatin1Char('0'))
-                                                       .arg(probe.color, 6, 16, QLatin1Char('0'))));
+        QVERIFY2(actual == probe.color,
+                 qPrintable(QStringLiteral("%1 at %2,%3: #%4, expected #%5")
+                                .arg(QLatin1String(probe.what))
+                                .arg(probe.point.x())
+                                .arg(probe.point.y())
+                                .arg(actual, 6, 16, QLatin1Char('0'))
+                                .arg(probe.color, 6, 16, QLatin1Char('0'))));
     }
 
     // The two headings: white text in the title bar, blue-violet text in the COLORWAYS row.
@@ -433,9 +430,9 @@ void SyncWindowTest::releaseOnTitleBarIcons()
     window.move(310, 120);
     sendMouse(window, QEvent::MouseButtonRelease, release, QPoint(310, 120) + release);
 
-    const QString actual = window.isHidden()      ? QStringLiteral("closed")
-                           : window.isMinimized() ? QStringLiteral("minimised")
-                                                  : QStringLiteral("unchanged");
+    const QString actual = window.isHidden() ? QStringLiteral("closed")
+        : window.isMinimized()               ? QStringLiteral("minimised")
+                                             : QStringLiteral("unchanged");
     QCOMPARE(actual, outcome);
     QCOMPARE(window.pos(), QPoint(310, 120));
 }

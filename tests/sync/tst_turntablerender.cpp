@@ -125,24 +125,26 @@ void TurntableRenderTest::rendersCheckedColorwaysInOrder()
     window.ButtonRenderSlot();
 
     const QString t = turntable;
-    QCOMPARE(host.log().calls(), QStringList({
-                                     QStringLiteral("GetOpenFilePath()"),
-                                     QStringLiteral("GetActiveColorwayIndex()"),
-                                     QStringLiteral("GetColorwayNames()"),
-                                     QStringLiteral("GetColorwayTotal()"),
-                                     QStringLiteral("SetActiveColorwayIndex(0)"),
-                                     QStringLiteral("WriteGLB(%1Red/Red.glb)").arg(t),
-                                     QStringLiteral("WriteTurntableImage(%1Red/Red.png, 0)").arg(t),
-                                     QStringLiteral("SetActiveColorwayIndex(2)"),
-                                     QStringLiteral("WriteGLB(%1Green/Green.glb)").arg(t),
-                                     QStringLiteral("WriteTurntableImage(%1Green/Green.png, 2)").arg(t),
-                                     QStringLiteral("SetActiveColorwayIndex(1)"),
-                                 }));
+    QCOMPARE(host.log().calls(),
+             QStringList({
+                 QStringLiteral("GetOpenFilePath()"),
+                 QStringLiteral("GetActiveColorwayIndex()"),
+                 QStringLiteral("GetColorwayNames()"),
+                 QStringLiteral("GetColorwayTotal()"),
+                 QStringLiteral("SetActiveColorwayIndex(0)"),
+                 QStringLiteral("WriteGLB(%1Red/Red.glb)").arg(t),
+                 QStringLiteral("WriteTurntableImage(%1Red/Red.png, 0)").arg(t),
+                 QStringLiteral("SetActiveColorwayIndex(2)"),
+                 QStringLiteral("WriteGLB(%1Green/Green.glb)").arg(t),
+                 QStringLiteral("WriteTurntableImage(%1Green/Green.png, 2)").arg(t),
+                 QStringLiteral("SetActiveColorwayIndex(1)"),
+             }));
     QCOMPARE(host.activeColorwayIndex(), 1);
 
-    QCOMPARE(treeOf(turntable), QStringList({QStringLiteral("Green/"), QStringLiteral("Green/Green.glb"),
-                                             QStringLiteral("Green/Green.png"), QStringLiteral("Red/"),
-                                             QStringLiteral("Red/Red.glb"), QStringLiteral("Red/Red.png")}));
+    QCOMPARE(
+        treeOf(turntable),
+        QStringList({QStringLiteral("Green/"), QStringLiteral("Green/Green.glb"), QStringLiteral("Green/Green.png"),
+                     QStringLiteral("Red/"), QStringLiteral("Red/Red.glb"), QStringLiteral("Red/Red.png")}));
     for (const QString& name : {QStringLiteral("Red"), QStringLiteral("Green")}) {
         // Each GLB was written while its own colorway was active.
         const QByteArray glb = readAll(turntable + name + QLatin1Char('/') + name + QStringLiteral(".glb"));
@@ -165,27 +167,27 @@ void TurntableRenderTest::selectionAndOutputs_data()
     QTest::addColumn<QStringList>("calls");
 
     QTest::newRow("only the turntable: Set only to restore")
-        << 3 << -1 << QList<int>{0, 2} << false << true
-        << QStringList{"WriteTurntableImage(T0/0.png, 0)", "WriteTurntableImage(T2/2.png, 2)",
-                       "SetActiveColorwayIndex(1)"};
-    QTest::newRow("only the GLB")
-        << 3 << -1 << QList<int>{1} << true << false
-        << QStringList{"SetActiveColorwayIndex(1)", "WriteGLB(T1/1.glb)", "SetActiveColorwayIndex(1)"};
-    QTest::newRow("no colorway checked") << 3 << -1 << QList<int>{} << true << true
-                                         << QStringList{"SetActiveColorwayIndex(1)"};
+        << 3 << -1 << QList<int> {0, 2} << false << true
+        << QStringList {"WriteTurntableImage(T0/0.png, 0)", "WriteTurntableImage(T2/2.png, 2)",
+                        "SetActiveColorwayIndex(1)"};
+    QTest::newRow("only the GLB") << 3 << -1 << QList<int> {1} << true << false
+                                  << QStringList {"SetActiveColorwayIndex(1)", "WriteGLB(T1/1.glb)",
+                                                  "SetActiveColorwayIndex(1)"};
+    QTest::newRow("no colorway checked") << 3 << -1 << QList<int> {} << true << true
+                                         << QStringList {"SetActiveColorwayIndex(1)"};
     QStringList firstEight;
     for (int j = 0; j < 8; ++j)
         firstEight << QStringLiteral("SetActiveColorwayIndex(%1)").arg(j)
                    << QStringLiteral("WriteGLB(T%1/%1.glb)").arg(j);
-    QTest::newRow("10 colorways: 8 and 9 never") << 10 << -1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << true << false
-                                                 << firstEight + QStringList{"SetActiveColorwayIndex(1)"};
+    QTest::newRow("10 colorways: 8 and 9 never") << 10 << -1 << QList<int> {0, 1, 2, 3, 4, 5, 6, 7} << true << false
+                                                 << firstEight + QStringList {"SetActiveColorwayIndex(1)"};
     QTest::newRow("fewer names than the count")
-        << 2 << 3 << QList<int>{0, 1} << false << true
-        << QStringList{"WriteTurntableImage(T0/0.png, 0)", "WriteTurntableImage(T1/1.png, 1)",
-                       "SetActiveColorwayIndex(1)"};
+        << 2 << 3 << QList<int> {0, 1} << false << true
+        << QStringList {"WriteTurntableImage(T0/0.png, 0)", "WriteTurntableImage(T1/1.png, 1)",
+                        "SetActiveColorwayIndex(1)"};
     QTest::newRow("count fell below a checked box")
-        << 3 << 1 << QList<int>{0, 2} << false << true
-        << QStringList{"WriteTurntableImage(T0/0.png, 0)", "SetActiveColorwayIndex(1)"};
+        << 3 << 1 << QList<int> {0, 2} << false << true
+        << QStringList {"WriteTurntableImage(T0/0.png, 0)", "SetActiveColorwayIndex(1)"};
 }
 
 void TurntableRenderTest::selectionAndOutputs()
@@ -207,8 +209,8 @@ void TurntableRenderTest::selectionAndOutputs()
     host.setColorwayTotalOverride(totalAtRender);
     window.ButtonRenderSlot();
 
-    QStringList expected = {"GetOpenFilePath()", "GetActiveColorwayIndex()", "GetColorwayNames()",
-                            "GetColorwayTotal()"};
+    QStringList expected
+        = {"GetOpenFilePath()", "GetActiveColorwayIndex()", "GetColorwayNames()", "GetColorwayTotal()"};
     for (const QString& call : calls)
         expected << QString(call).replace(QStringLiteral("(T"), QLatin1Char('(') + this->turntable);
     QCOMPARE(host.log().calls(), expected);
@@ -250,7 +252,7 @@ void TurntableRenderTest::turntableFolderBesideTheOpenFile()
 
     window.ButtonRenderSlot();
     const QString glb = folder + QStringLiteral("Red/Red.glb");
-    QCOMPARE(host.log().callsNamed(QStringLiteral("WriteGLB")), QStringList{QStringLiteral("WriteGLB(%1)").arg(glb)});
+    QCOMPARE(host.log().callsNamed(QStringLiteral("WriteGLB")), QStringList {QStringLiteral("WriteGLB(%1)").arg(glb)});
     QVERIFY(QFileInfo(glb).isFile());
     QVERIFY(QFileInfo(glb).absoluteFilePath().startsWith(ws + QLatin1Char('/')));
 
@@ -271,15 +273,19 @@ void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped_data()
     QTest::newRow("leading /") << "/abs" << okOnly;
     QTest::newRow("a backslash is an ordinary character")
         << "..\\up"
-        << QStringList{"..\\up/", "..\\up/..\\up.glb", "..\\up/..\\up.png", "ok/", "ok/ok.glb", "ok/ok.png"};
+        << QStringList {"..\\up/", "..\\up/..\\up.glb", "..\\up/..\\up.png", "ok/", "ok/ok.glb", "ok/ok.png"};
     QTest::newRow("empty") << "" << okOnly;
-    QTest::newRow("/ inside: nested folders")
-        << "nested/inner"
-        << QStringList{"nested/", "nested/inner/", "nested/inner/nested/", "nested/inner/nested/inner.glb",
-                       "nested/inner/nested/inner.png", "ok/", "ok/ok.glb", "ok/ok.png"};
-    QTest::newRow("dots in a name") << "a..b"
-                                    << QStringList{"a..b/", "a..b/a..b.glb", "a..b/a..b.png", "ok/", "ok/ok.glb",
-                                                   "ok/ok.png"};
+    QTest::newRow("/ inside: nested folders") << "nested/inner"
+                                              << QStringList {"nested/",
+                                                              "nested/inner/",
+                                                              "nested/inner/nested/",
+                                                              "nested/inner/nested/inner.glb",
+                                                              "nested/inner/nested/inner.png",
+                                                              "ok/",
+                                                              "ok/ok.glb",
+                                                              "ok/ok.png"};
+    QTest::newRow("dots in a name") << "a..b" << QStringList {"a..b/", "a..b/a..b.glb", "a..b/a..b.png",
+                                                              "ok/",   "ok/ok.glb",     "ok/ok.png"};
 }
 
 void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped()
@@ -309,8 +315,8 @@ void TurntableRenderTest::withoutHostInterfaces()
     ZEVAPI::APICommand::getInstance()->SetExportAPI(nullptr);
     QVERIFY(!window.createGLB(turntable + QStringLiteral("x.glb")));
     window.ButtonRenderSlot();
-    QCOMPARE(host.log().calls(), QStringList({"GetOpenFilePath()", "GetActiveColorwayIndex()",
-                                              "SetActiveColorwayIndex(1)"}));
+    QCOMPARE(host.log().calls(),
+             QStringList({"GetOpenFilePath()", "GetActiveColorwayIndex()", "SetActiveColorwayIndex(1)"}));
     QCOMPARE(treeOf(ws), QStringList({"garments/", "garments/Turntable/"}));
 
     host.log().clear();

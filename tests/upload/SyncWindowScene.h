@@ -18,7 +18,7 @@ class SyncWindowScene
 public:
     SyncWindowScene()
     {
-        host.setColorways({ QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green") });
+        host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
         host.setActiveColorway(1);
         setOpenFile(QStringLiteral("garments"), QStringLiteral("coat.zprj"));
         host.install();

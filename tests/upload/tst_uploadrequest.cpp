@@ -3,9 +3,9 @@
 // box for each way the exchange can fail.
 
 #include "host/APICommand.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestSyncService.h"
-#include "tests/support/MessageBoxRecorder.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFile>
@@ -106,16 +106,17 @@ void UploadRequestTest::uploadRunsTheHostStepsThenSendsOneRequest()
     const QString red = scene->turntable(QStringLiteral("Red/Red"));
     const QString green = scene->turntable(QStringLiteral("Green/Green"));
     QCOMPARE(scene->host.log().calls(),
-        QStringList({ QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
-            QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
-            QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
-            QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(0)"),
-            QStringLiteral("WriteGLB(%1.glb)").arg(red), QStringLiteral("WriteTurntableImage(%1.png, 0)").arg(red),
-            QStringLiteral("SetActiveColorwayIndex(2)"), QStringLiteral("WriteGLB(%1.glb)").arg(green),
-            QStringLiteral("WriteTurntableImage(%1.png, 2)").arg(green), QStringLiteral("SetActiveColorwayIndex(1)"),
-            QStringLiteral("GetOpenFilePath()") }));
-    for (const QString& file : { open, red + QStringLiteral(".glb"), red + QStringLiteral(".png"),
-             green + QStringLiteral(".glb"), green + QStringLiteral(".png") })
+             QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
+                          QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
+                          QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
+                          QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(0)"),
+                          QStringLiteral("WriteGLB(%1.glb)").arg(red),
+                          QStringLiteral("WriteTurntableImage(%1.png, 0)").arg(red),
+                          QStringLiteral("SetActiveColorwayIndex(2)"), QStringLiteral("WriteGLB(%1.glb)").arg(green),
+                          QStringLiteral("WriteTurntableImage(%1.png, 2)").arg(green),
+                          QStringLiteral("SetActiveColorwayIndex(1)"), QStringLiteral("GetOpenFilePath()")}));
+    for (const QString& file : {open, red + QStringLiteral(".glb"), red + QStringLiteral(".png"),
+                                green + QStringLiteral(".glb"), green + QStringLiteral(".png")})
         QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
     QVERIFY(!QFileInfo::exists(scene->turntable(QStringLiteral("Blue"))));
 
@@ -155,18 +156,18 @@ void UploadRequestTest::requestCarriesPathAndVersionChoice_data()
     };
     const QString coat = QStringLiteral("%2Fgarments%2Fcoat.zprj");
     const Row rows[] = {
-        { "blanks, non-ASCII letters, a plus and a percent sign in the path",
-            QStringLiteral("garments/a b/M\u00e4ntel"), QStringLiteral("Gr\u00f6\u00dfe+1 100%.zprj"), false, QString(),
-            false, QStringLiteral("%2Fgarments%2Fa%20b%2FM%C3%A4ntel%2FGr%C3%B6%C3%9Fe%2B1%20100%25.zprj"),
-            QStringLiteral(R"({"createNewVersion":false,"versionName":""})") },
-        { "version name with a quotation mark and a backslash", QStringLiteral("garments"), QStringLiteral("coat.zprj"),
-            true, QStringLiteral(R"(Spring "24" \ final)"), false, coat,
-            QStringLiteral(R"({"createNewVersion":true,"versionName":"Spring \"24\" \\ final"})") },
-        { "non-ASCII version name sent as it is", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true,
-            QStringLiteral("Fr\u00fchling \u00e9t\u00e9 \u00df"), false, coat,
-            QStringLiteral("{\"createNewVersion\":true,\"versionName\":\"Fr\u00fchling \u00e9t\u00e9 \u00df\"}") },
-        { "new version switched off after typing", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true,
-            QStringLiteral("v2"), true, coat, QStringLiteral(R"({"createNewVersion":false,"versionName":""})") },
+        {"blanks, non-ASCII letters, a plus and a percent sign in the path", QStringLiteral("garments/a b/M\u00e4ntel"),
+         QStringLiteral("Gr\u00f6\u00dfe+1 100%.zprj"), false, QString(), false,
+         QStringLiteral("%2Fgarments%2Fa%20b%2FM%C3%A4ntel%2FGr%C3%B6%C3%9Fe%2B1%20100%25.zprj"),
+         QStringLiteral(R"({"createNewVersion":false,"versionName":""})")},
+        {"version name with a quotation mark and a backslash", QStringLiteral("garments"), QStringLiteral("coat.zprj"),
+         true, QStringLiteral(R"(Spring "24" \ final)"), false, coat,
+         QStringLiteral(R"({"createNewVersion":true,"versionName":"Spring \"24\" \\ final"})")},
+        {"non-ASCII version name sent as it is", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true,
+         QStringLiteral("Fr\u00fchling \u00e9t\u00e9 \u00df"), false, coat,
+         QStringLiteral("{\"createNewVersion\":true,\"versionName\":\"Fr\u00fchling \u00e9t\u00e9 \u00df\"}")},
+        {"new version switched off after typing", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true,
+         QStringLiteral("v2"), true, coat, QStringLiteral(R"({"createNewVersion":false,"versionName":""})")},
     };
     for (const Row& row : rows)
         QTest::addRow("%s", row.name) << row.folder << row.file << row.checkNewVersion << row.typed
@@ -240,14 +241,14 @@ void UploadRequestTest::oldFolderGoesWhateverIsChosen_data()
 
     const QString open = QDir::current().absoluteFilePath(QStringLiteral("garments/coat.zprj"));
     QTest::addRow("a colorway but no output: nothing written, nothing sent")
-        << true << false << QStringList({ QStringLiteral("GetOpenFilePath()") }) << 0;
+        << true << false << QStringList({QStringLiteral("GetOpenFilePath()")}) << 0;
     QTest::addRow("an output but no colorway: the open file written and the request sent")
         << false << true
-        << QStringList({ QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
-               QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
-               QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
-               QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(1)"),
-               QStringLiteral("GetOpenFilePath()") })
+        << QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
+                        QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
+                        QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
+                        QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(1)"),
+                        QStringLiteral("GetOpenFilePath()")})
         << 1;
 }
 
@@ -295,9 +296,9 @@ void UploadRequestTest::missingHostInterface_data()
     QTest::addRow("no utility interface: nothing happens") << true << QStringList() << 0;
     QTest::addRow("no export interface: nothing written, the request sent")
         << false
-        << QStringList({ QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()"),
-               QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("SetActiveColorwayIndex(1)"),
-               QStringLiteral("GetOpenFilePath()") })
+        << QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()"),
+                        QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("SetActiveColorwayIndex(1)"),
+                        QStringLiteral("GetOpenFilePath()")})
         << 1;
 }
 
@@ -350,15 +351,15 @@ void UploadRequestTest::failedExchangeShowsOneBox_data()
         + QDir::currentPath().replace(QLatin1Char('/'), QStringLiteral("%2F"))
         + QStringLiteral("%2Fgarments%2Fcoat.zprj - server replied: Internal Server Error");
     const Row rows[] = {
-        { "connection refused", false, Mode::Normal, Certificate::TrustedLocalhost, QByteArray(), 0,
-            QStringLiteral("Connection refused") },
-        { "untrusted certificate", true, Mode::Normal, Certificate::UntrustedAuthority, QByteArray(), 0,
-            QStringLiteral("SSL handshake failed") },
-        { "certificate for another host name", true, Mode::Normal, Certificate::WrongHostName, QByteArray(), 0,
-            QStringLiteral("SSL handshake failed") },
-        { "HTTP 500", true, Mode::Status, Certificate::TrustedLocalhost, QByteArray(), 1, transferring },
-        { "service never answers", true, Mode::Stall, Certificate::TrustedLocalhost, QByteArray("300"), 1,
-            QStringLiteral("The sync service did not answer in time.") },
+        {"connection refused", false, Mode::Normal, Certificate::TrustedLocalhost, QByteArray(), 0,
+         QStringLiteral("Connection refused")},
+        {"untrusted certificate", true, Mode::Normal, Certificate::UntrustedAuthority, QByteArray(), 0,
+         QStringLiteral("SSL handshake failed")},
+        {"certificate for another host name", true, Mode::Normal, Certificate::WrongHostName, QByteArray(), 0,
+         QStringLiteral("SSL handshake failed")},
+        {"HTTP 500", true, Mode::Status, Certificate::TrustedLocalhost, QByteArray(), 1, transferring},
+        {"service never answers", true, Mode::Stall, Certificate::TrustedLocalhost, QByteArray("300"), 1,
+         QStringLiteral("The sync service did not answer in time.")},
     };
     for (const Row& row : rows)
         QTest::addRow("%s", row.name) << row.serviceRuns << int(row.mode) << int(row.certificate)
@@ -397,9 +398,10 @@ void UploadRequestTest::failedExchangeShowsOneBox()
     QVERIFY(!shown.first().hadParent);
     QCOMPARE(service->requests().size(), requestsReceived);
 
-    for (const QString& written : { scene->host.openFilePath(), scene->turntable(QStringLiteral("Red/Red.glb")),
-             scene->turntable(QStringLiteral("Red/Red.png")), scene->turntable(QStringLiteral("Green/Green.glb")),
-             scene->turntable(QStringLiteral("Green/Green.png")) })
+    for (const QString& written :
+         {scene->host.openFilePath(), scene->turntable(QStringLiteral("Red/Red.glb")),
+          scene->turntable(QStringLiteral("Red/Red.png")), scene->turntable(QStringLiteral("Green/Green.glb")),
+          scene->turntable(QStringLiteral("Green/Green.png"))})
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
     QVERIFY(scene->window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);

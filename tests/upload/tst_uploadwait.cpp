@@ -2,9 +2,9 @@
 // run, its widgets take input), shows that an upload is under way, and ignores a second
 // upload. The service here reads the request and never answers; stopping it ends the wait.
 
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestSyncService.h"
-#include "tests/support/MessageBoxRecorder.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFileInfo>
@@ -37,7 +37,7 @@ struct DuringTheWait
     bool repainted = false;
     bool timerRan = false;
     bool inputTaken = false;
-    QStringList hostCallsOfSecondUpload { QStringLiteral("not tried") };
+    QStringList hostCallsOfSecondUpload {QStringLiteral("not tried")};
     int requestsAfterSecondUpload = -1;
     bool filesKept = false;
 };
@@ -53,8 +53,8 @@ private slots:
     void waitKeepsTheWindowLiveAndIgnoresASecondUpload();
 
 private:
-    static void observe(
-        SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks, DuringTheWait& seen);
+    static void observe(SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks,
+                        DuringTheWait& seen);
 };
 
 void UploadWaitTest::initTestCase()
@@ -67,8 +67,8 @@ void UploadWaitTest::initTestCase()
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "30000");
 }
 
-void UploadWaitTest::observe(
-    SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks, DuringTheWait& seen)
+void UploadWaitTest::observe(SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks,
+                             DuringTheWait& seen)
 {
     ZEVAPI::QtRender* window = scene.window.get();
     QTRY_COMPARE(service.requests().size(), 1);

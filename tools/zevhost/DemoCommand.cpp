@@ -30,7 +30,7 @@ constexpr int PROCESS_TIMEOUT_MS = 20000;
 
 void addDemoOptions(QCommandLineParser& parser)
 {
-    parser.addOption({ KEEP, QStringLiteral("Keep the demo's temporary folder and print where it is.") });
+    parser.addOption({KEEP, QStringLiteral("Keep the demo's temporary folder and print where it is.")});
 }
 
 // The project's sources: ZEVHOST_SOURCE_DIR from the environment, else the folder zevhost
@@ -50,7 +50,7 @@ bool makeCertificates(const QString& serviceDir, const QString& folder, QString&
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("sh"), { maker, folder });
+    process.start(QStringLiteral("sh"), {maker, folder});
     if (!process.waitForFinished(PROCESS_TIMEOUT_MS) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         error = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()).trimmed());
@@ -80,10 +80,10 @@ public:
         }
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(python,
-            { script, QStringLiteral("--port"), QString::number(SYNC_PORT), QStringLiteral("--cert"),
-                certificates + QStringLiteral("/localhost.pem"), QStringLiteral("--key"),
-                certificates + QStringLiteral("/localhost.key"), QStringLiteral("--record"), record,
-                QStringLiteral("--max-seconds"), QStringLiteral("300"), QStringLiteral("--stop-on-stdin-eof") });
+                      {script, QStringLiteral("--port"), QString::number(SYNC_PORT), QStringLiteral("--cert"),
+                       certificates + QStringLiteral("/localhost.pem"), QStringLiteral("--key"),
+                       certificates + QStringLiteral("/localhost.key"), QStringLiteral("--record"), record,
+                       QStringLiteral("--max-seconds"), QStringLiteral("300"), QStringLiteral("--stop-on-stdin-eof")});
         if (!process.waitForStarted(PROCESS_TIMEOUT_MS)) {
             error = QStringLiteral("cannot start %1: %2").arg(python, process.errorString());
             return false;
@@ -196,7 +196,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     const QString garmentFolder = folder.filePath(QStringLiteral("Demo garment"));
     QDir().mkpath(garmentFolder);
     GarmentHost& garment = session.garment();
-    garment.setColorways({ QStringLiteral("Colorway 1"), QStringLiteral("Colorway 2"), QStringLiteral("Colorway 3") });
+    garment.setColorways({QStringLiteral("Colorway 1"), QStringLiteral("Colorway 2"), QStringLiteral("Colorway 3")});
     garment.setActiveColorway(0);
     garment.setOpenFilePath(garmentFolder + QStringLiteral("/coat.zprj"));
     out << "open file: " << garment.openFilePath() << " (colorways " << garment.colorways().join(QStringLiteral(", "))
@@ -205,7 +205,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     out.flush();
 
     SyncChoices choices;
-    choices.colorways = { 0, 2 };
+    choices.colorways = {0, 2};
     choices.exportGlb = true;
     choices.renderTurntable = true;
     SyncOutcome outcome;
@@ -236,10 +236,10 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     return 0;
 }
 
-const CommandRegistration demo({ "demo",
-    "The main job: start the test sync service on 127.0.0.1:55862, run the sync "
-    "action with colorways 0 and 2 and both outputs, print the files and the request.",
-    &addDemoOptions, &runDemo });
+const CommandRegistration demo({"demo",
+                                "The main job: start the test sync service on 127.0.0.1:55862, run the sync "
+                                "action with colorways 0 and 2 and both outputs, print the files and the request.",
+                                &addDemoOptions, &runDemo});
 
 } // namespace
 } // namespace ZEVHost

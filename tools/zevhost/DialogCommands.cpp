@@ -60,8 +60,7 @@ private:
     QString failure;
 };
 
-template <typename Widget>
-Widget* child(QDialog* dialog, const char* name, QString& error)
+template <typename Widget> Widget* child(QDialog* dialog, const char* name, QString& error)
 {
     auto* widget = dialog->findChild<Widget*>(QLatin1String(name));
     if (!widget && error.isEmpty())
@@ -120,19 +119,19 @@ void addSearchOptions(QCommandLineParser& parser)
 {
     parser.addPositionalArgument(QStringLiteral("ITEM_ID"),
                                  QStringLiteral("Item ID whose kind the search is for, such as PATTERN or FABRIC."));
-    parser.addOption({QStringLiteral("name"), QStringLiteral("Type this text into the name field."),
-                      QStringLiteral("text")});
-    parser.addOption({QStringLiteral("division"), QStringLiteral("Choose this service division."),
-                      QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("name"), QStringLiteral("Type this text into the name field."), QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("division"), QStringLiteral("Choose this service division."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("brand"), QStringLiteral("Choose this brand."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("product-type"),
                       QStringLiteral("Choose this product type (offered for PATTERN, PROJECT and GARMENT)."),
                       QStringLiteral("text")});
-    parser.addOption({QStringLiteral("season"), QStringLiteral("Choose this season created."),
-                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("season"), QStringLiteral("Choose this season created."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("cancel"), QStringLiteral("Cancel the dialog instead of pressing OK.")});
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a picture of the dialog as PNG before "
-                                                                   "answering it."),
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Save a picture of the dialog as PNG before "
+                                     "answering it."),
                       QStringLiteral("file.png")});
 }
 
@@ -198,15 +197,14 @@ const QStringList protocolChoices = {QStringLiteral("https"), QStringLiteral("ht
 
 void addSigninOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("id"), QStringLiteral("Type this ID into the Email field."),
-                      QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("id"), QStringLiteral("Type this ID into the Email field."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("password"),
                       QStringLiteral("Type this password (visible to other users of the machine: prefer "
                                      "--password-env)."),
                       QStringLiteral("text")});
     parser.addOption({QStringLiteral("password-env"),
-                      QStringLiteral("Type the password held in this environment variable."),
-                      QStringLiteral("NAME")});
+                      QStringLiteral("Type the password held in this environment variable."), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("cancel"), QStringLiteral("Cancel the dialog instead of pressing OK.")});
     parser.addOption({QStringLiteral("plm-endpoint"),
                       QStringLiteral("First set the PLM REST end point on the settings page (such as "
@@ -215,8 +213,9 @@ void addSigninOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("plm-protocol"),
                       QStringLiteral("First set the PLM protocol on the settings page: https, http or ssh."),
                       QStringLiteral("protocol")});
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a picture of the dialog as PNG before "
-                                                                   "answering it."),
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Save a picture of the dialog as PNG before "
+                                     "answering it."),
                       QStringLiteral("file.png")});
 }
 
@@ -282,17 +281,15 @@ int runSignin(HostSession& session, const QCommandLineParser& parser)
     if (!session.start() || !applyPLMSettings(session, parser))
         return 1;
 
-    DialogAnswerer answerer(QStringLiteral("DialogSignIn"), [&parser, &password](QDialog* dialog) {
-        return answerSignin(dialog, parser, password);
-    });
+    DialogAnswerer answerer(QStringLiteral("DialogSignIn"),
+                            [&parser, &password](QDialog* dialog) { return answerSignin(dialog, parser, password); });
     const bool signedIn = session.plugin()->Signin();
     password.fill(QChar(u'\0'));
     password.clear();
     if (answerer.answered() && !answerer.error().isEmpty())
         return session.fail(answerer.error());
 
-    session.out() << "dialog shown: " << yesNo(answerer.answered()) << '\n'
-                  << "signed in: " << yesNo(signedIn) << '\n';
+    session.out() << "dialog shown: " << yesNo(answerer.answered()) << '\n' << "signed in: " << yesNo(signedIn) << '\n';
     return 0;
 }
 

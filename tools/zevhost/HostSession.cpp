@@ -48,10 +48,13 @@ HostSession::~HostSession()
 
 void HostSession::addCommonOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("plugin"), QStringLiteral("Path of the plug-in library."), QStringLiteral("path")});
-    parser.addOption({QStringLiteral("colorways"),
-                      QStringLiteral("Colorway names of the open garment, comma-separated (default: Colorway 1,Colorway 2,Colorway 3)."),
-                      QStringLiteral("names")});
+    parser.addOption(
+        {QStringLiteral("plugin"), QStringLiteral("Path of the plug-in library."), QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("colorways"),
+         QStringLiteral(
+             "Colorway names of the open garment, comma-separated (default: Colorway 1,Colorway 2,Colorway 3)."),
+         QStringLiteral("names")});
     parser.addOption({QStringLiteral("open-file"), QStringLiteral("Path of the garment file open in the host."),
                       QStringLiteral("path")});
     parser.addOption({QStringLiteral("active"), QStringLiteral("Index of the active colorway (default 0)."),
@@ -176,7 +179,8 @@ void HostSession::buildMainWindow()
 void HostSession::placeSyncAction()
 {
     // "menu_Setting / menuPlug_In": the object names of a menu and its submenu.
-    const QStringList tree = QString::fromUtf8(pluginLibrary->GetObjectNameTreeToAddAction()).split(QStringLiteral(" / "));
+    const QStringList tree
+        = QString::fromUtf8(pluginLibrary->GetObjectNameTreeToAddAction()).split(QStringLiteral(" / "));
     QWidget* parent = window;
     QMenu* menu = nullptr;
     for (const QString& name : tree) {

@@ -37,8 +37,8 @@ int runInfo(HostSession& session, const QCommandLineParser&)
     return 0;
 }
 
-const CommandRegistration info({"info", "Print the tab name, action captions, menu path, enable answers and icon paths.",
-                                 nullptr, &runInfo});
+const CommandRegistration
+    info({"info", "Print the tab name, action captions, menu path, enable answers and icon paths.", nullptr, &runInfo});
 
 } // namespace
 } // namespace ZEVHost

@@ -102,8 +102,9 @@ int runList(HostSession& session, const QCommandLineParser& parser)
     }
     if (!session.start())
         return 1;
-    printRaw(session, session.plugin()->GetItemList(folder.toUtf8().toStdString(), page, pageSize,
-                                                    ZEVAPI::ZEV_FINDER_SORT(sort), ascending, std::string()));
+    printRaw(session,
+             session.plugin()->GetItemList(folder.toUtf8().toStdString(), page, pageSize, ZEVAPI::ZEV_FINDER_SORT(sort),
+                                           ascending, std::string()));
     return 0;
 }
 

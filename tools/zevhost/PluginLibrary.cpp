@@ -15,8 +15,7 @@ namespace {
 // ZEVAPI::LibraryWindowImplPlugin::LibraryWindowImplPlugin(), the complete-object constructor.
 constexpr const char* pluginConstructorSymbol = "_ZN6ZEVAPI23LibraryWindowImplPluginC1Ev";
 
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& function, QString& error)
+template <typename Function> bool resolve(void* handle, const char* name, Function& function, QString& error)
 {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     if (!function)
@@ -31,7 +30,8 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const QString& path, QString&
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = dlerror();
-        error = QStringLiteral("cannot load the plug-in %1: %2").arg(path, QString::fromLocal8Bit(reason ? reason : "unknown error"));
+        error = QStringLiteral("cannot load the plug-in %1: %2")
+                    .arg(path, QString::fromLocal8Bit(reason ? reason : "unknown error"));
         return nullptr;
     }
     std::unique_ptr<PluginLibrary> library(new PluginLibrary);

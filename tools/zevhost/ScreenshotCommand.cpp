@@ -16,8 +16,8 @@ const QString OUTPUT = QStringLiteral("output");
 
 void addScreenshotOptions(QCommandLineParser& parser)
 {
-    parser.addOption({OUTPUT, QStringLiteral("PNG file to write the picture of the sync window to."),
-                      QStringLiteral("file")});
+    parser.addOption(
+        {OUTPUT, QStringLiteral("PNG file to write the picture of the sync window to."), QStringLiteral("file")});
     addSyncChoiceOptions(parser);
 }
 

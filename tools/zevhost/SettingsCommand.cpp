@@ -15,23 +15,23 @@
 namespace ZEVHost {
 namespace {
 
-const QStringList protocolChoices = { QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh") };
+const QStringList protocolChoices = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh")};
 
 void addSettingsOptions(QCommandLineParser& parser)
 {
-    parser.addOption({ QStringLiteral("screenshot"), QStringLiteral("Save a picture of the page as PNG."),
-        QStringLiteral("file.png") });
-    parser.addOption({ QStringLiteral("set-url"), QStringLiteral("Type this PLM server URL into the page."),
-        QStringLiteral("text") });
-    parser.addOption({ QStringLiteral("set-protocol"), QStringLiteral("Choose the protocol: https, http or ssh."),
-        QStringLiteral("protocol") });
-    parser.addOption({ QStringLiteral("set-endpoint"), QStringLiteral("Type this REST end point into the page."),
-        QStringLiteral("text") });
-    parser.addOption({ QStringLiteral("set-config"), QStringLiteral("Type this configuration file path into the page."),
-        QStringLiteral("text") });
-    parser.addOption({ QStringLiteral("reset"), QStringLiteral("Ask the plug-in to reset the page (after typing).") });
+    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a picture of the page as PNG."),
+                      QStringLiteral("file.png")});
     parser.addOption(
-        { QStringLiteral("refresh"), QStringLiteral("Click the page's refresh button (after typing and reset).") });
+        {QStringLiteral("set-url"), QStringLiteral("Type this PLM server URL into the page."), QStringLiteral("text")});
+    parser.addOption({QStringLiteral("set-protocol"), QStringLiteral("Choose the protocol: https, http or ssh."),
+                      QStringLiteral("protocol")});
+    parser.addOption({QStringLiteral("set-endpoint"), QStringLiteral("Type this REST end point into the page."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("set-config"), QStringLiteral("Type this configuration file path into the page."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("reset"), QStringLiteral("Ask the plug-in to reset the page (after typing).")});
+    parser.addOption(
+        {QStringLiteral("refresh"), QStringLiteral("Click the page's refresh button (after typing and reset).")});
 }
 
 // Types text into a field the way a user replaces its contents.
@@ -120,10 +120,10 @@ int runSettings(HostSession& session, const QCommandLineParser& parser)
     return 0;
 }
 
-const CommandRegistration settings({ "settings",
-    "Show the PLM settings page, optionally edit, reset or refresh it and save a "
-    "screenshot, then print the stored values.",
-    &addSettingsOptions, &runSettings });
+const CommandRegistration settings({"settings",
+                                    "Show the PLM settings page, optionally edit, reset or refresh it and save a "
+                                    "screenshot, then print the stored values.",
+                                    &addSettingsOptions, &runSettings});
 
 } // namespace
 } // namespace ZEVHost

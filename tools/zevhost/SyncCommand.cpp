@@ -22,10 +22,10 @@ int runSyncCommand(HostSession& session, const QCommandLineParser& parser)
     return outcome.boxes.isEmpty() ? 0 : 2;
 }
 
-const CommandRegistration sync({ "sync",
-    "Run the sync action: check colorways and outputs, press UPLOAD, report the host's "
-    "writes and any error box (exit status 2 when one came up).",
-    &addSyncChoiceOptions, &runSyncCommand });
+const CommandRegistration sync({"sync",
+                                "Run the sync action: check colorways and outputs, press UPLOAD, report the host's "
+                                "writes and any error box (exit status 2 when one came up).",
+                                &addSyncChoiceOptions, &runSyncCommand});
 
 } // namespace
 } // namespace ZEVHost

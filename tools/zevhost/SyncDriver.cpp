@@ -47,12 +47,12 @@ QString quoted(const QString& text)
 
 void addSyncChoiceOptions(QCommandLineParser& parser)
 {
-    parser.addOption({ CHECK, QStringLiteral("Colorway boxes to check, by index, comma-separated (e.g. 0,2)."),
-        QStringLiteral("indexes") });
-    parser.addOption({ GLB, QStringLiteral("Check EXPORT GLB.") });
-    parser.addOption({ TURNTABLE, QStringLiteral("Check RENDER TURNTABLE.") });
+    parser.addOption({CHECK, QStringLiteral("Colorway boxes to check, by index, comma-separated (e.g. 0,2)."),
+                      QStringLiteral("indexes")});
+    parser.addOption({GLB, QStringLiteral("Check EXPORT GLB.")});
+    parser.addOption({TURNTABLE, QStringLiteral("Check RENDER TURNTABLE.")});
     parser.addOption(
-        { NEW_VERSION, QStringLiteral("Check NEW VERSION and type this version name."), QStringLiteral("name") });
+        {NEW_VERSION, QStringLiteral("Check NEW VERSION and type this version name."), QStringLiteral("name")});
 }
 
 bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QString& error)

@@ -16,11 +16,10 @@ namespace {
 
 QString usage()
 {
-    QString text = QStringLiteral(
-        "Usage: zevhost COMMAND [options]\n"
-        "A stand-in host that loads the plug-in library and drives it.\n"
-        "Runs headless on the offscreen platform unless --display is given.\n\n"
-        "Commands:\n");
+    QString text = QStringLiteral("Usage: zevhost COMMAND [options]\n"
+                                  "A stand-in host that loads the plug-in library and drives it.\n"
+                                  "Runs headless on the offscreen platform unless --display is given.\n\n"
+                                  "Commands:\n");
     for (const Command& command : CommandRegistry::all())
         text += QStringLiteral("  %1%2\n").arg(QLatin1String(command.name), -14).arg(QLatin1String(command.summary));
     text += QStringLiteral("\n'zevhost COMMAND --help' lists the options of a command.\n");
@@ -91,7 +90,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(command->summary));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("display"), QStringLiteral("Use the real display instead of the offscreen platform.")});
+    parser.addOption(
+        {QStringLiteral("display"), QStringLiteral("Use the real display instead of the offscreen platform.")});
     HostSession::addCommonOptions(parser);
     if (command->addOptions)
         command->addOptions(parser);
