@@ -5,6 +5,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "tests/dialogs/ModalDialogAnswerer.h"
+#include "tests/support/ItemListIds.h"
 #include "tests/support/TestMain.h"
 
 #include <QJsonArray>
@@ -77,19 +78,6 @@ QStringList idsOf(const std::vector<LibraryAPIItem>& items)
     QStringList ids;
     for (const LibraryAPIItem& item : items)
         ids << item.itemID;
-    return ids;
-}
-
-// The item IDs of an item-list JSON text, or {"<not a JSON list>"} when it does not parse.
-QStringList listedIDs(const std::string& text)
-{
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return {QStringLiteral("<not a JSON list>")};
-    QStringList ids;
-    for (const QJsonValue item : document.array())
-        ids << item.toObject().value(QStringLiteral("itemID")).toString();
     return ids;
 }
 

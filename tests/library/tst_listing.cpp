@@ -3,6 +3,7 @@
 
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
+#include "tests/support/ItemListIds.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -25,19 +26,6 @@ void store(const QString& id, const QString& dataType, const QString& dateTime =
     if (!dataType.isNull())
         item->metaData.insert(QStringLiteral("Data Type"), dataType);
     APIStorage::getInstance()->append(item);
-}
-
-// The item IDs of a listing, or {"<not a JSON list>"} when the text does not parse.
-QStringList listedIDs(const std::string& text)
-{
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return {QStringLiteral("<not a JSON list>")};
-    QStringList ids;
-    for (const QJsonValue item : document.array())
-        ids.append(item.toObject().value(QStringLiteral("itemID")).toString());
-    return ids;
 }
 
 const std::string emptyList = "[\n\n]";
