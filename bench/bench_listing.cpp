@@ -220,12 +220,17 @@ LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial)
 }
 
 // Appends copies of the catalogue items, in catalogue order, until the storage holds
-// itemCount items.
-void growTo(size_t itemCount, const std::vector<LibraryAPIItem>& originals)
+// itemCount items. False, with the benchmark skipped, when the catalogue is not whole.
+bool growTo(benchmark::State& state, size_t itemCount, const std::vector<LibraryAPIItem>& originals)
 {
+    if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE) {
+        state.SkipWithError("the catalogue does not hold 116 items");
+        return false;
+    }
     APIStorage* storage = APIStorage::getInstance();
     for (size_t serial = originals.size(); serial < itemCount; ++serial)
         storage->append(detachedCopy(originals[serial % originals.size()], serial));
+    return true;
 }
 
 // Five entries as the search dialog sends them: one "All", the others real substring
@@ -245,13 +250,9 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
 {
     const size_t itemCount = size_t(state.range(0));
     Catalogue catalogue;
-    const std::vector<LibraryAPIItem> originals = catalogue.items();
-    if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE) {
-        state.SkipWithError("the catalogue does not hold 116 items");
+    if (!growTo(state, itemCount, catalogue.items()))
         return;
-    }
     APIStorage* storage = APIStorage::getInstance();
-    growTo(itemCount, originals);
 
     const QMap<QString, QVariant> filter = fiveEntryFilter();
     size_t matches = 0;
@@ -269,18 +270,15 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
 // settles once the items no longer fit in the caches.
 BENCHMARK(SearchList_FiveEntryFilter)->Arg(116)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// The date-time order is an exchange sort, so a listing's cost per stored item grows
-// with the number of items: this shows by how much between 116 and 1,000 items.
+// The date-time order takes the exact exchange sort, quadratic, whenever two date-times
+// tie (random date-times often do among 1,000 items), and n log n otherwise: this shows
+// how a listing's cost per stored item grows between 116 and 1,000 items.
 void ItemListByDate_PerStoredItem(benchmark::State& state)
 {
     const size_t itemCount = size_t(state.range(0));
     Catalogue catalogue;
-    const std::vector<LibraryAPIItem> originals = catalogue.items();
-    if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE) {
-        state.SkipWithError("the catalogue does not hold 116 items");
+    if (!growTo(state, itemCount, catalogue.items()))
         return;
-    }
-    growTo(itemCount, originals);
     for ([[maybe_unused]] auto _ : state) {
         std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
         benchmark::DoNotOptimize(page);

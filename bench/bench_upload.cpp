@@ -48,6 +48,15 @@ QString openFilePath()
     return QDir::current().absoluteFilePath(QStringLiteral("garments/coat.zprj"));
 }
 
+// The garment every upload benchmark has open: three colorways, its folder made.
+void installGarment(ZEVHost::GarmentHost& host)
+{
+    QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
+    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
+    host.setOpenFilePath(openFilePath());
+    host.install();
+}
+
 // The request UPLOAD sends for openFilePath() without a new version.
 QUrl syncUrl()
 {
@@ -149,11 +158,8 @@ void Upload_SyncWindow(benchmark::State& state)
         state.SkipWithError("the sync service is not running");
         return;
     }
-    QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
     ZEVHost::GarmentHost host;
-    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
-    host.setOpenFilePath(openFilePath());
-    host.install();
+    installGarment(host);
     {
         ZEVAPI::QtRender window;
         window.viewWindow();
@@ -232,11 +238,8 @@ void Upload_BarePostBaseline(benchmark::State& state)
 // the open file written, the checked colorway's GLB written.
 void Upload_HostSteps(benchmark::State& state)
 {
-    QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
     ZEVHost::GarmentHost host;
-    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
-    host.setOpenFilePath(openFilePath());
-    host.install();
+    installGarment(host);
     {
         ZEVAPI::QtRender window;
         window.viewWindow();
