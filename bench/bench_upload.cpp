@@ -6,7 +6,7 @@
 #include "bench/BenchMain.h"
 
 #include "host/fakes/GarmentHost.h"
-#include "plugin/RuntimeSettings.h"
+#include "core/RuntimeSettings.h"
 #include "sync/Qt3.h"
 #include "tests/support/TestSyncService.h"
 

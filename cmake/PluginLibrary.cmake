@@ -1,7 +1,7 @@
 # The product: the plug-in's objects are built once as an object library that the
 # tests link directly, and the shared library the host loads is made from the same objects.
 
-set(ZEV_PRODUCT_DIRS plugin sample dialogs plm sync)
+set(ZEV_PRODUCT_DIRS core plugin sample dialogs plm sync)
 set(ZEV_PRODUCT_SOURCES)
 foreach(dir IN LISTS ZEV_PRODUCT_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS

@@ -1,6 +1,6 @@
 #include "dialogs/APISearchDialogSample.h"
 
-#include "plugin/HostText.h"
+#include "core/HostText.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
 #include "sample/SampleConstants.h"

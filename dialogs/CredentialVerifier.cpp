@@ -2,7 +2,7 @@
 
 #include "dialogs/SecretText.h"
 #include "plm/PLMSettingDataSample.h"
-#include "plugin/RuntimeSettings.h"
+#include "core/RuntimeSettings.h"
 
 #include <QByteArray>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginExport.h"
+#include "core/PluginExport.h"
 
 // The plain entry points the host looks up by name for the plug-in's menu action.
 extern "C" {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/LibraryWindowInterface.h"
-#include "plugin/PluginExport.h"
+#include "core/PluginExport.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "host/APICommand.h"
-#include "plugin/HostText.h"
+#include "core/HostText.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
 

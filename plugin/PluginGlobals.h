@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginExport.h"
+#include "core/PluginExport.h"
 
 namespace ZEVAPISample {
 class PLMSettingsSample;

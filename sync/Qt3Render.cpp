@@ -5,7 +5,7 @@
 
 #include "host/APICommand.h"
 #include "host/ImportExportOption.h"
-#include "plugin/HostText.h"
+#include "core/HostText.h"
 
 #include <QCheckBox>
 #include <QDir>

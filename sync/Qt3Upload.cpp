@@ -4,8 +4,8 @@
 #include "sync/Qt3.h"
 
 #include "host/APICommand.h"
-#include "plugin/HostText.h"
-#include "plugin/RuntimeSettings.h"
+#include "core/HostText.h"
+#include "core/RuntimeSettings.h"
 #include "sync/SyncRequest.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "plugin/RuntimeSettings.h"
+#include "core/RuntimeSettings.h"
 
 #include <QSslCertificate>
 
