@@ -12,4 +12,10 @@ inline QString fromHostText(const std::string& text)
     return QString::fromUtf8(text.c_str());
 }
 
+// A text for the host: UTF-8.
+inline std::string toHostText(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
 } // namespace ZEVAPI

@@ -1,7 +1,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
-#include "host/APICommand.h"
 #include "core/HostText.h"
+#include "host/APICommand.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
 
@@ -24,7 +24,7 @@ unsigned char* deliverPicture(const std::string& itemID, PathLookup lookup, unsi
     UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
     if (!utility)
         return nullptr;
-    const std::string hostPath = path.toUtf8().toStdString();
+    const std::string hostPath = toHostText(path);
     if (utility->HasEmbeddedPictures(hostPath))
         return readEmbedded(utility, hostPath, size);
     if (utility->IsDirectImageFile(hostPath))

@@ -1,5 +1,6 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
+#include "core/BoundaryConstants.h"
 #include "core/HostText.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
@@ -16,11 +17,6 @@ namespace ZEVAPI {
 namespace {
 
 using ZEVAPISample::LibraryAPIItem;
-
-std::string toHostText(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
 
 bool hasEqualDateTimes(const std::vector<LibraryAPIItem>& items)
 {
@@ -97,9 +93,9 @@ std::string LibraryWindowImplPlugin::GetFavoriteList()
 {
     // The one favourite opens the sync window: its ID is the menu action's command.
     LibraryAPIItem favourite;
-    favourite.itemID = QStringLiteral("BUTTON1");
+    favourite.itemID = QLatin1String(SYNC_WINDOW_COMMAND);
     favourite.itemType = QStringLiteral("FILE");
-    favourite.itemName = QStringLiteral("Tandro SYNC");
+    favourite.itemName = QLatin1String(ACTION_CAPTION);
     return toHostText(generateJSONFromLibraryAPIItemList({favourite}));
 }
 

@@ -43,11 +43,14 @@ public:
     void sendFileTo(QString path, bool createNewVersion, QString versionName);
     void getRequest(QUrl url, QByteArray body);
 
+    // Dragging by the title bar, the title-bar icons and the painting. The four handlers
+    // are slots too, the first four of the window's slot table.
+    Q_SLOT void mouseMoveEvent(QMouseEvent* mevent) override;
+    Q_SLOT void mousePressEvent(QMouseEvent* mevent) override;
+    Q_SLOT void mouseReleaseEvent(QMouseEvent* mevent) override;
+    Q_SLOT void paintEvent(QPaintEvent* pevent) override;
+
 public slots:
-    void mouseMoveEvent(QMouseEvent* mevent) override;
-    void mousePressEvent(QMouseEvent* mevent) override;
-    void mouseReleaseEvent(QMouseEvent* mevent) override;
-    void paintEvent(QPaintEvent* pevent) override;
     void ButtonCloseSlot();
     void ButtonMinimizeSlot();
     void ButtonRenderSlot();
