@@ -5,10 +5,10 @@
 
 #include "bench/BenchMain.h"
 
-#include "host/fakes/GarmentHost.h"
 #include "core/RuntimeSettings.h"
+#include "host/driver/TestSyncService.h"
+#include "host/fakes/GarmentHost.h"
 #include "sync/Qt3.h"
-#include "tests/support/TestSyncService.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+using ZEVHost::TestSyncService;
 
 namespace {
 
@@ -281,8 +283,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!qEnvironmentVariableIsSet("ZEV_TEST_SOURCE_DIR"))
-        qputenv("ZEV_TEST_SOURCE_DIR", ZEV_SOURCE_DIR);
     if (!qEnvironmentVariableIsSet("ZEV_SYNC_SERVICE"))
         qputenv("ZEV_SYNC_SERVICE", ZEV_SOURCE_DIR "/tools/sync_service/sync_service.py");
     qunsetenv("ZEV_SYNC_HOST");

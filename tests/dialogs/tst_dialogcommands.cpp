@@ -1,8 +1,8 @@
 // zevhost search and zevhost signin against the built shared library: the dialogs
 // answered from the command line, the plug-in's results printed as they came.
 
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/support/ZevhostRun.h"
 
 #include <QImage>
@@ -12,6 +12,8 @@
 #include <QProcess>
 
 #include <algorithm>
+
+using ZEVHost::TestSyncService;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the plug-in's search operation that runs it modally for the host.
 
 #include "dialogs/APISearchDialogSample.h"
+#include "host/driver/ModalDialogAnswerer.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
-#include "tests/dialogs/ModalDialogAnswerer.h"
 #include "tests/support/ItemListIds.h"
 #include "tests/support/TestMain.h"
 
@@ -17,6 +17,7 @@ using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISearchDialogSample;
 using ZEVAPISample::APIStorage;
 using ZEVAPISample::LibraryAPIItem;
+using ZEVHost::ModalDialogAnswerer;
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "dialogs/APISignIn.h"
 #include "dialogs/APISigninDialogSample.h"
+#include "host/driver/ModalDialogAnswerer.h"
+#include "host/driver/TestSyncService.h"
 #include "plm/PLMSettingDataSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
-#include "tests/dialogs/ModalDialogAnswerer.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 
 #include <QStyle>
 #include <QTcpServer>
@@ -17,6 +17,8 @@ using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISignIn;
 using ZEVAPISample::APISigninDialogSample;
 using ZEVAPISample::PLMSettingDataSample;
+using ZEVHost::ModalDialogAnswerer;
+using ZEVHost::TestSyncService;
 
 namespace {
 

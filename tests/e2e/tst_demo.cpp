@@ -1,14 +1,16 @@
 // The built zevhost driving the built plug-in: the demo end to end over verified HTTPS,
 // the demo on a port already taken, and the sync command's report of an error box.
 
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/support/ZevhostRun.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+using ZEVHost::TestSyncService;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The plug-in object as the host drives it: simple answers, the one-time start on the
 // first enable query, the menu action's command routing and the tab icon paths.
 
+#include "host/driver/MessageBoxRecorder.h"
 #include "host/fakes/GarmentHost.h"
 #include "plugin/EntryPoints.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "plugin/PluginGlobals.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
-#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QPointer>
 
 using ZEVAPI::LibraryWindowImplPlugin;
+using ZEVHost::MessageBoxRecorder;
 
 class PluginSpineTest : public QObject
 {

@@ -3,9 +3,9 @@
 // box for each way the exchange can fail.
 
 #include "host/APICommand.h"
-#include "tests/support/MessageBoxRecorder.h"
+#include "host/driver/MessageBoxRecorder.h"
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFile>
@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 
 #include <memory>
+
+using ZEVHost::MessageBoxRecorder;
+using ZEVHost::TestSyncService;
 
 namespace {
 

@@ -2,14 +2,17 @@
 // run, its widgets take input), shows that an upload is under way, and ignores a second
 // upload. The service here reads the request and never answers; stopping it ends the wait.
 
-#include "tests/support/MessageBoxRecorder.h"
+#include "host/driver/MessageBoxRecorder.h"
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+
+using ZEVHost::MessageBoxRecorder;
+using ZEVHost::TestSyncService;
 
 namespace {
 

@@ -123,11 +123,11 @@ bool HostSession::start()
     pluginLibrary->createPlugin();
     buildMainWindow();
     {
-        MessageBoxAnswerer answerer;
+        MessageBoxRecorder answerer;
         plugin()->IsPluginEnabled();
         firstStartBoxes = answerer.boxes();
     }
-    for (const MessageBoxAnswerer::Box& box : firstStartBoxes)
+    for (const MessageBoxRecorder::Box& box : firstStartBoxes)
         standardError << "zevhost: the plug-in's first start showed a message box: title \"" << box.title
                       << "\", text \"" << box.text << "\"\n";
     standardError.flush();

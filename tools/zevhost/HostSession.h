@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/driver/MessageBoxRecorder.h"
 #include "host/fakes/GarmentHost.h"
-#include "tools/zevhost/MessageBoxAnswerer.h"
 #include "tools/zevhost/PluginLibrary.h"
 
 #include <QCommandLineParser>
@@ -43,7 +43,7 @@ public:
     // box the first start shows is answered with OK and reported on the error stream.
     bool start();
     // The message boxes the first start showed.
-    QVector<MessageBoxAnswerer::Box> startBoxes() const { return firstStartBoxes; }
+    QVector<MessageBoxRecorder::Box> startBoxes() const { return firstStartBoxes; }
 
     ZEVAPI::LibraryWindowInterface* plugin() const;
     PluginLibrary* library() const { return pluginLibrary.get(); }
@@ -70,7 +70,7 @@ private:
     myzfab* fabricList = nullptr;
     QPointer<QMainWindow> window;
     QAction* action = nullptr;
-    QVector<MessageBoxAnswerer::Box> firstStartBoxes;
+    QVector<MessageBoxRecorder::Box> firstStartBoxes;
     QTextStream standardOutput;
     QTextStream standardError;
 };

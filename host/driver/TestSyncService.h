@@ -10,8 +10,10 @@
 
 #include <memory>
 
+namespace ZEVHost {
+
 // The test sync service (tools/sync_service/sync_service.py) run as a child process for
-// one test: HTTPS on 127.0.0.1, recording every request it receives.
+// one test, benchmark or demo: HTTPS on 127.0.0.1, recording every request it receives.
 //
 //     TestSyncService service;
 //     TestSyncService::Options options;
@@ -21,10 +23,12 @@
 //     ... run the code under test ...
 //     QCOMPARE(service.requests().size(), 1);
 //
-// The certificates are made once per process in a temporary folder (with
-// tools/sync_service/make_test_certs.sh, found through ZEV_TEST_SOURCE_DIR); the script
-// is ZEV_SYNC_SERVICE, run with the python3 found on PATH. The destructor stops the
-// service; should the test crash, the service ends when its standard input closes.
+// The service's folder holds sync_service.py and make_test_certs.sh; unless the options
+// name one it is the folder of ZEV_SYNC_SERVICE (the script's path, as the tests'
+// environment sets it). The script runs with the python3 found on PATH. Unless the options
+// name a certificate folder, the certificates are made once per process in a temporary
+// folder. The destructor stops the service; should its starter crash, the service ends
+// when its standard input closes.
 class TestSyncService
 {
 public:
@@ -52,6 +56,8 @@ public:
     struct Options
     {
         quint16 port = 0; // 0: any free port
+        // How long a fixed port that another service holds is waited for.
+        int portWaitMs = 30000;
         Mode mode = Mode::Normal;
         int status = 500; // with Mode::Status
         Certificate certificate = Certificate::TrustedLocalhost;
@@ -61,6 +67,13 @@ public:
         QString acceptUser;
         QString acceptPassword;
         QString signinPath = QStringLiteral("/endpoint_uri");
+        // Empty: the folder of ZEV_SYNC_SERVICE.
+        QString serviceFolder;
+        // A folder that makeCertificates() filled; empty: the certificates of caFile().
+        QString certificateFolder;
+        // The file the requests are recorded in, emptied at the start; empty: a file in a
+        // temporary folder of the service's own.
+        QString recordFile;
     };
 
     // One request as the service received it. target and query are exactly as on the
@@ -90,8 +103,8 @@ public:
     TestSyncService& operator=(const TestSyncService&) = delete;
 
     // Starts the service and waits until it listens. A fixed port that is taken is waited
-    // for up to 30 s. False with errorString() set when the certificates cannot be made, the
-    // service cannot start, or the port stays taken.
+    // for up to Options::portWaitMs. False with errorString() set when the certificates
+    // cannot be made, the service cannot start, or the port stays taken.
     bool start(const Options& options);
     bool start();
     // Stops the service (SIGTERM, then kill). Requests recorded so far stay readable.
@@ -104,13 +117,19 @@ public:
     // Every request received so far, in order.
     QList<Request> requests() const;
 
-    // The PEM file of the test CA that signs the trusted certificates (to set as ZEV_CA_FILE).
-    // Empty when the certificates could not be made.
+    // The PEM file of the test CA that signs the trusted certificates of this process (to
+    // set as ZEV_CA_FILE). Empty when the certificates could not be made.
     static QString caFile();
 
+    // Makes a test CA (ca.pem) and the service's certificates in folder, with the maker in
+    // serviceFolder. False with error set when that fails.
+    static bool makeCertificates(const QString& serviceFolder, const QString& folder, QString& error);
+
 private:
+    static QString defaultServiceFolder();
     static QString certificateFolder(QString& error);
-    bool launch(const QString& python, const QStringList& arguments, const QProcessEnvironment& environment);
+    bool launch(const QString& python, const QStringList& arguments, const QProcessEnvironment& environment,
+                quint16 port);
 
     std::unique_ptr<QProcess> process;
     QTemporaryDir recordFolder;
@@ -118,3 +137,5 @@ private:
     quint16 listeningPort = 0;
     QString error;
 };
+
+} // namespace ZEVHost
