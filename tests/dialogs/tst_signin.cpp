@@ -7,6 +7,7 @@
 #include "host/driver/TestSyncService.h"
 #include "plm/PLMSettingDataSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
+#include "tests/support/SlotTable.h"
 #include "tests/support/TestMain.h"
 
 #include <QStyle>
@@ -200,14 +201,7 @@ void SignInTest::formAndMetaObject()
     const QMetaObject* meta = dialog.metaObject();
     QCOMPARE(QByteArray(meta->className()), QByteArray("ZEVAPISample::APISigninDialogSample"));
     QCOMPARE(dialog.qt_metacast("Ui::DialogSignIn"), static_cast<void*>(static_cast<Ui::DialogSignIn*>(&dialog)));
-    QCOMPARE(meta->methodCount() - meta->methodOffset(), 2);
-    const QByteArrayList slotSignatures = {"OnAccept()", "OnReject()"};
-    for (int i = 0; i < slotSignatures.size(); ++i) {
-        const QMetaMethod method = meta->method(meta->methodOffset() + i);
-        QCOMPARE(method.methodSignature(), slotSignatures.at(i));
-        QCOMPARE(method.access(), QMetaMethod::Protected);
-        QCOMPARE(method.methodType(), QMetaMethod::Slot);
-    }
+    QCOMPARE(slotTableOf(meta), QStringLiteral("OnAccept() protected slot\nOnReject() protected slot"));
 }
 
 void SignInTest::dialogTakesTheTextsAsTyped_data()
@@ -219,24 +213,19 @@ void SignInTest::dialogTakesTheTextsAsTyped_data()
     QTest::addColumn<QString>("takenID");
     QTest::addColumn<QString>("takenPassword");
 
-    QTest::addRow("OK with both fields empty") << ""
-                                               << "" << Answer::Ok << int(QDialog::Accepted) << ""
-                                               << "";
-    QTest::addRow("blanks kept") << "  ana@example.com "
-                                 << " pass word  " << Answer::Ok << int(QDialog::Accepted) << "  ana@example.com "
-                                 << " pass word  ";
-    QTest::addRow("no e-mail address") << "ana"
-                                       << "x" << Answer::Ok << int(QDialog::Accepted) << "ana"
-                                       << "x";
-    QTest::addRow("Cancel") << "ana"
-                            << "x" << Answer::Cancel << int(QDialog::Rejected) << ""
-                            << "";
-    QTest::addRow("Escape") << "ana"
-                            << "x" << Answer::Escape << int(QDialog::Rejected) << ""
-                            << "";
-    QTest::addRow("close") << "ana"
-                           << "x" << Answer::Close << int(QDialog::Rejected) << ""
-                           << "";
+    const auto row = [](const char* name, const QString& id, const QString& password, Answer how, int result,
+                        const QString& takenID, const QString& takenPassword) {
+        QTest::addRow("%s", name) << id << password << how << result << takenID << takenPassword;
+    };
+    const int accepted = QDialog::Accepted;
+    const int rejected = QDialog::Rejected;
+    row("OK with both fields empty", "", "", Answer::Ok, accepted, "", "");
+    row("blanks kept", "  ana@example.com ", " pass word  ", Answer::Ok, accepted, "  ana@example.com ",
+        " pass word  ");
+    row("no e-mail address", "ana", "x", Answer::Ok, accepted, "ana", "x");
+    row("Cancel", "ana", "x", Answer::Cancel, rejected, "", "");
+    row("Escape", "ana", "x", Answer::Escape, rejected, "", "");
+    row("close", "ana", "x", Answer::Close, rejected, "", "");
 }
 
 void SignInTest::dialogTakesTheTextsAsTyped()
@@ -334,13 +323,14 @@ void SignInTest::credentialsCheckedByTheServer_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<QString>("scheme");
 
-    QTest::addRow("right credentials") << acceptedID << acceptedPassword << true << "";
-    QTest::addRow("end point typed with its scheme") << acceptedID << acceptedPassword << true << "HTTPS://";
-    QTest::addRow("wrong password") << acceptedID << "s3cret pasS " << false << "";
-    QTest::addRow("wrong ID") << " bob@example.com" << acceptedPassword << false << "";
-    QTest::addRow("blanks trimmed away") << acceptedID.trimmed() << acceptedPassword.trimmed() << false << "";
-    QTest::addRow("both empty") << ""
-                                << "" << false << "";
+    const auto row = [](const char* name, const QString& id, const QString& password, bool signedIn,
+                        const QString& scheme) { QTest::addRow("%s", name) << id << password << signedIn << scheme; };
+    row("right credentials", acceptedID, acceptedPassword, true, "");
+    row("end point typed with its scheme", acceptedID, acceptedPassword, true, "HTTPS://");
+    row("wrong password", acceptedID, "s3cret pasS ", false, "");
+    row("wrong ID", " bob@example.com", acceptedPassword, false, "");
+    row("blanks trimmed away", acceptedID.trimmed(), acceptedPassword.trimmed(), false, "");
+    row("both empty", "", "", false, "");
 }
 
 void SignInTest::credentialsCheckedByTheServer()

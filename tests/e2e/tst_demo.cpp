@@ -12,24 +12,6 @@
 
 using ZEVHost::TestSyncService;
 
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList errors;
-};
-
-Run zevhost(const QStringList& arguments, const QString& workingDirectory)
-{
-    const ZevhostRun run = runZevhost(arguments, workingDirectory);
-    return {run.exitCode, run.outText(), run.errText(), run.errors()};
-}
-
-} // namespace
-
 class DemoTest : public QObject
 {
     Q_OBJECT
@@ -53,9 +35,9 @@ void DemoTest::initTestCase()
 void DemoTest::demoSyncsThroughTheTestService()
 {
     QTemporaryDir work;
-    const Run run = zevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
-    const QString folder = run.out.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
-    QVERIFY2(!folder.isEmpty(), qPrintable(run.out + run.err));
+    const ZevhostRun run = runZevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
+    const QString folder = run.outText().section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
+    QVERIFY2(!folder.isEmpty(), qPrintable(run.outText() + run.errText()));
     const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
 
     QCOMPARE(run.exitCode, 0);
@@ -93,7 +75,7 @@ void DemoTest::demoSyncsThroughTheTestService()
               .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.glb")).size())
               .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.png")).size())
               .arg(encodedGarment + QStringLiteral("%2Fcoat.zprj"));
-    QCOMPARE(run.out, expected);
+    QCOMPARE(run.outText(), expected);
     for (const QString& written :
          {garment + QStringLiteral("/coat.zprj"), turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
           turntable + QStringLiteral("/Colorway 3/Colorway 3.png")})
@@ -108,11 +90,11 @@ void DemoTest::demoFailsWhenThePortIsTaken()
     QVERIFY2(other.start(options), qPrintable(other.errorString()));
     QTemporaryDir work;
 
-    const Run run = zevhost({QStringLiteral("demo")}, work.path());
+    const ZevhostRun run = runZevhost({QStringLiteral("demo")}, work.path());
 
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString());
-    QCOMPARE(run.errors,
+    QCOMPARE(run.outText(), QString());
+    QCOMPARE(run.errors(),
              QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
                                         "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
     QCOMPARE(other.requests().size(), 0);
@@ -121,13 +103,13 @@ void DemoTest::demoFailsWhenThePortIsTaken()
 void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
 {
     QTemporaryDir work;
-    const Run run = zevhost({QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
-                             QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
-                             QStringLiteral("--new-version"), QStringLiteral("Spring")},
-                            work.path());
+    const ZevhostRun run = runZevhost(
+        {QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"), QStringLiteral("--check"),
+         QStringLiteral("1"), QStringLiteral("--turntable"), QStringLiteral("--new-version"), QStringLiteral("Spring")},
+        work.path());
 
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out,
+    QCOMPARE(run.outText(),
              QStringLiteral("host asked to write:\n"
                             "  WriteOpenFile(%1/garment.zprj, 0)\n"
                             "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"

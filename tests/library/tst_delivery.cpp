@@ -6,6 +6,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -15,22 +16,16 @@
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APIStorage;
-using ZEVAPISample::LibraryAPIItem;
 
 namespace {
 
 enum class Delivery { Thumbnail, Preview, File };
 
+// An item named after its file.
 void store(const QString& id, const QString& filePath, const QString& thumbnailPath = QString(),
            const QString& previewPath = QString())
 {
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = filePath;
-    item->sampleItem.filePath = filePath;
-    item->sampleItem.iconThumbnailPath = thumbnailPath;
-    item->sampleItem.previewThumbnailPath = previewPath;
-    APIStorage::getInstance()->append(item);
+    TestItem(id).name(filePath).file(filePath).thumbnail(thumbnailPath).preview(previewPath).store();
 }
 
 bool writeStored(const QString& name, const QByteArray& bytes)
@@ -213,14 +208,13 @@ void DeliveryTest::plainImageFileIsReadWhole_data()
     QTest::addColumn<Delivery>("delivery");
     QTest::addColumn<QString>("thumbnailPath");
     QTest::addColumn<QString>("read");
-    QTest::newRow("thumbnail") << Delivery::Thumbnail << "Trim1_thumb.png"
-                               << "Trim1_thumb.png";
-    QTest::newRow("preview") << Delivery::Preview << "Trim1_thumb.png"
-                             << "Trim1_thumb.png";
-    QTest::newRow("thumbnail in a folder of its own") << Delivery::Thumbnail << "C:/assets/Trim1_thumb.png"
-                                                      << "Trim1_thumb.png";
-    QTest::newRow("empty thumbnail path: the file stands in") << Delivery::Thumbnail << ""
-                                                              << "Trim1.jpg";
+    const auto row = [](const char* name, Delivery delivery, const QString& thumbnailPath, const QString& read) {
+        QTest::addRow("%s", name) << delivery << thumbnailPath << read;
+    };
+    row("thumbnail", Delivery::Thumbnail, "Trim1_thumb.png", "Trim1_thumb.png");
+    row("preview", Delivery::Preview, "Trim1_thumb.png", "Trim1_thumb.png");
+    row("thumbnail in a folder of its own", Delivery::Thumbnail, "C:/assets/Trim1_thumb.png", "Trim1_thumb.png");
+    row("empty thumbnail path: the file stands in", Delivery::Thumbnail, "", "Trim1.jpg");
 }
 
 void DeliveryTest::plainImageFileIsReadWhole()

@@ -4,6 +4,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "tests/support/ItemListIds.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -13,19 +14,17 @@
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APIStorage;
-using ZEVAPISample::LibraryAPIItem;
 
 namespace {
 
+// An item of the folder dataType (none when it is null), named after its ID.
 void store(const QString& id, const QString& dataType, const QString& dateTime = QString())
 {
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = id + QStringLiteral(".zfab");
-    item->dateTime = dateTime;
+    TestItem item(id);
+    item.name(id + QStringLiteral(".zfab")).dateTime(dateTime);
     if (!dataType.isNull())
-        item->metaData.insert(QStringLiteral("Data Type"), dataType);
-    APIStorage::getInstance()->append(item);
+        item.meta(QStringLiteral("Data Type"), dataType);
+    item.store();
 }
 
 const std::string emptyList = "[\n\n]";
@@ -91,23 +90,21 @@ void ListingTest::listingTextIsExact()
     // mark and control characters in its name.
     QVERIFY(QDir().mkpath(QStringLiteral("library/trims")));
     store(QStringLiteral("FABRIC_1"), QStringLiteral("FABRIC"));
-    auto* folder = new LibraryAPIItem;
-    folder->itemID = QStringLiteral("TRIM_DIR");
-    folder->itemName = QStringLiteral("trims");
-    folder->dateTime = QStringLiteral("2020-07-14.09:05:33");
-    folder->fileSize = 4096;
-    folder->sampleItem.filePath = QStringLiteral("library/trims");
-    folder->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
-    APIStorage::getInstance()->append(folder);
-    auto* quoted = new LibraryAPIItem;
-    quoted->itemID = QStringLiteral("TRIM_Q");
-    quoted->itemName = QStringLiteral("12\" Zipper\ttab\x01");
-    quoted->dateTime = QStringLiteral("2020-01-02.23:59:59");
-    quoted->sampleItem.filePath = QStringLiteral("library/12\" Zipper.trm");
-    quoted->sampleItem.iconThumbnailPath = QStringLiteral("12\" Zipper.png");
-    quoted->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
-    quoted->metaData.insert(QStringLiteral("size"), QStringLiteral("1/2\""));
-    APIStorage::getInstance()->append(quoted);
+    TestItem(QStringLiteral("TRIM_DIR"))
+        .name(QStringLiteral("trims"))
+        .dateTime(QStringLiteral("2020-07-14.09:05:33"))
+        .fileSize(4096)
+        .file(QStringLiteral("library/trims"))
+        .meta(QStringLiteral("Data Type"), QStringLiteral("TRIM"))
+        .store();
+    TestItem(QStringLiteral("TRIM_Q"))
+        .name(QStringLiteral("12\" Zipper\ttab\x01"))
+        .dateTime(QStringLiteral("2020-01-02.23:59:59"))
+        .file(QStringLiteral("library/12\" Zipper.trm"))
+        .thumbnail(QStringLiteral("12\" Zipper.png"))
+        .meta(QStringLiteral("Data Type"), QStringLiteral("TRIM"))
+        .meta(QStringLiteral("size"), QStringLiteral("1/2\""))
+        .store();
 
     const std::string text = plugin.GetItemList("TRIM", 1, 10, ZEVAPI::SORT_DATE, true, "");
     QCOMPARE(text,

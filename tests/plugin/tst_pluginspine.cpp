@@ -8,6 +8,7 @@
 #include "plugin/PluginGlobals.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
+#include "tests/support/PluginState.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -37,24 +38,14 @@ private slots:
     void tabIconPathsNeedTheUtilityInterface();
 
 private:
-    static void forgetFirstStart();
     static QString storageFolder() { return QDir::cleanPath(SAMPLE_STORAGE_DIRECTORY); }
 
     ZEVHost::GarmentHost host;
 };
 
-void PluginSpineTest::forgetFirstStart()
-{
-    // The process-wide start state, as at load time.
-    isFirstStart = true;
-    delete ZEVAPI::myWindowRender;
-    ZEVAPI::myWindowRender = nullptr;
-    ZEVAPI::tempPoint = nullptr;
-}
-
 void PluginSpineTest::init()
 {
-    forgetFirstStart();
+    resetPluginState();
     const QString documents = QDir::homePath() + QStringLiteral("/Documents");
     QDir(documents).removeRecursively();
     QFile::remove(documents);
@@ -64,7 +55,7 @@ void PluginSpineTest::init()
 
 void PluginSpineTest::cleanup()
 {
-    forgetFirstStart();
+    resetPluginState();
     host.uninstall();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }

@@ -17,28 +17,21 @@ private slots:
     void refusesABoxTheWindowDoesNotHave();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    static Run zevhost(const QStringList& arguments);
+    static ZevhostRun zevhost(const QStringList& arguments);
 };
 
-ScreenshotCommandTest::Run ScreenshotCommandTest::zevhost(const QStringList& arguments)
+ZevhostRun ScreenshotCommandTest::zevhost(const QStringList& arguments)
 {
-    const ZevhostRun run = runZevhost(QStringList {QStringLiteral("screenshot")} + arguments);
-    return {run.exitCode, run.outText(), run.errText()};
+    return runZevhost(QStringList {QStringLiteral("screenshot")} + arguments);
 }
 
 void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
 {
-    const Run run = zevhost({QStringLiteral("--output"), QStringLiteral("window.png"), QStringLiteral("--check"),
-                             QStringLiteral("0,2"), QStringLiteral("--glb")});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const ZevhostRun run = zevhost({QStringLiteral("--output"), QStringLiteral("window.png"), QStringLiteral("--check"),
+                                    QStringLiteral("0,2"), QStringLiteral("--glb")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("window.png"));
-    QCOMPARE(run.out, path + QLatin1Char('\n'));
+    QCOMPARE(run.outText(), path + QLatin1Char('\n'));
 
     const QImage image(path, "PNG");
     QCOMPARE(image.size(), QSize(240, 350));
@@ -55,11 +48,11 @@ void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
 
 void ScreenshotCommandTest::refusesABoxTheWindowDoesNotHave()
 {
-    const Run run = zevhost(
+    const ZevhostRun run = zevhost(
         {QStringLiteral("--output"), QStringLiteral("none.png"), QStringLiteral("--check"), QStringLiteral("3")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, QStringLiteral("zevhost: the sync window has no colorway box 3\n"));
+    QCOMPARE(run.outText(), QString());
+    QCOMPARE(run.errText(), QStringLiteral("zevhost: the sync window has no colorway box 3\n"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("none.png")));
 }
 

@@ -4,6 +4,7 @@
 #include "host/fakes/GarmentHost.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
+#include "tests/support/SlotTable.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -112,6 +113,7 @@ class SyncWindowTest : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void slotTableStartsWithTheEventHandlers();
     void layoutFollowsTheColorwayCount_data();
     void layoutFollowsTheColorwayCount();
     void paintsTitleBarRowsAndBorder_data();
@@ -142,6 +144,23 @@ void SyncWindowTest::cleanup()
     for (const char* name : {"logo.png", "m1.png", "c1.png"})
         QFile::remove(SAMPLE_STORAGE_DIRECTORY + QLatin1String(name));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void SyncWindowTest::slotTableStartsWithTheEventHandlers()
+{
+    QtRender window;
+    QCOMPARE(QByteArray(window.metaObject()->className()), QByteArray("ZEVAPI::QtRender"));
+    QCOMPARE(slotTableOf(window.metaObject()),
+             QStringLiteral("mouseMoveEvent(QMouseEvent*) public slot\n"
+                            "mousePressEvent(QMouseEvent*) public slot\n"
+                            "mouseReleaseEvent(QMouseEvent*) public slot\n"
+                            "paintEvent(QPaintEvent*) public slot\n"
+                            "ButtonCloseSlot() public slot\n"
+                            "ButtonMinimizeSlot() public slot\n"
+                            "ButtonRenderSlot() public slot\n"
+                            "ButtonUploadSlot() public slot\n"
+                            "checkBoxNVSlot() public slot\n"
+                            "closeThisWindow() public slot"));
 }
 
 void SyncWindowTest::layoutFollowsTheColorwayCount_data()

@@ -222,16 +222,14 @@ void TurntableRenderTest::turntableFolderBesideTheOpenFile_data()
     QTest::addColumn<QString>("openFile");
     QTest::addColumn<QString>("folder");
     // "WS" stands for the workspace, which is also the working directory.
-    QTest::newRow("folder of the open file") << "WS/a/b/c.x"
-                                             << "WS/a/b/Turntable/";
-    QTest::newRow("backslash separators") << "C:\\a\\c.x"
-                                          << "C:\\a\\Turntable/";
-    QTest::newRow("last separator a backslash") << "WS/a/b\\c.x"
-                                                << "WS/a/b\\Turntable/";
-    QTest::newRow("no separator: working directory") << "c.x"
-                                                     << "Turntable/";
-    QTest::newRow("separator only first: working directory") << "/c.x"
-                                                             << "Turntable/";
+    const auto row = [](const char* name, const QString& openFile, const QString& folder) {
+        QTest::addRow("%s", name) << openFile << folder;
+    };
+    row("folder of the open file", "WS/a/b/c.x", "WS/a/b/Turntable/");
+    row("backslash separators", "C:\\a\\c.x", "C:\\a\\Turntable/");
+    row("last separator a backslash", "WS/a/b\\c.x", "WS/a/b\\Turntable/");
+    row("no separator: working directory", "c.x", "Turntable/");
+    row("separator only first: working directory", "/c.x", "Turntable/");
 }
 
 void TurntableRenderTest::turntableFolderBesideTheOpenFile()

@@ -5,6 +5,7 @@
 #include "host/APICommand.h"
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
+#include "host/driver/Typing.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
 
@@ -196,7 +197,7 @@ void UploadRequestTest::requestCarriesPathAndVersionChoice()
     SyncWindowScene::click(scene->window->exportGlbBox);
     if (checkNewVersion) {
         SyncWindowScene::click(scene->window->newVersionBox);
-        SyncWindowScene::type(scene->window->versionNameEdit, typed);
+        ZEVHost::typeInto(scene->window->versionNameEdit, typed);
         QCOMPARE(scene->window->versionNameEdit->text(), typed);
     }
     if (uncheckAfterTyping)
@@ -224,7 +225,7 @@ void UploadRequestTest::newVersionFieldStartsEmptyEachTimeItIsShown()
     QVERIFY(newVersion->isChecked());
     QVERIFY(name->isVisible());
     QCOMPARE(name->text(), QString());
-    SyncWindowScene::type(name, QStringLiteral("Autumn"));
+    ZEVHost::typeInto(name, QStringLiteral("Autumn"));
     QCOMPARE(name->text(), QStringLiteral("Autumn"));
 
     SyncWindowScene::click(newVersion);
