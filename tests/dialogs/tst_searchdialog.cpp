@@ -6,6 +6,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "tests/support/ItemListIds.h"
+#include "tests/support/RecordingTranslator.h"
 #include "tests/support/SlotTable.h"
 #include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTranslator>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISearchDialogSample;
@@ -156,20 +156,6 @@ const QStringList offeredProductTypes = {
 
 const QStringList allSeasons = {
     "All", "institutional", "PEM-Core", "Regular/Season Core", "AutumnWinter 19", "SpringSummer 20", "AutumnWinter 20"};
-
-// Records every text that goes through Qt's translation, with its context.
-class RecordingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
-        seen << QStringLiteral("%1|%2").arg(QLatin1String(context), QString::fromUtf8(sourceText));
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-
-    mutable QStringList seen;
-};
 
 } // namespace
 

@@ -7,12 +7,12 @@
 #include "host/driver/TestSyncService.h"
 #include "plm/PLMSettingDataSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
+#include "tests/support/RecordingTranslator.h"
 #include "tests/support/SlotTable.h"
 #include "tests/support/TestMain.h"
 
 #include <QStyle>
 #include <QTcpServer>
-#include <QTranslator>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISignIn;
@@ -82,19 +82,6 @@ quint16 closedPort()
     server.close();
     return port;
 }
-
-class RecordingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
-        seen << QStringLiteral("%1|%2").arg(QLatin1String(context), QString::fromUtf8(sourceText));
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-
-    mutable QStringList seen;
-};
 
 } // namespace
 
