@@ -1,7 +1,6 @@
 #pragma once
 
 #include "plm/PLMSettingsSample.h"
-#include "plugin/EntryPoints.h"
 #include "plugin/PluginGlobals.h"
 #include "sync/Qt3.h"
 
