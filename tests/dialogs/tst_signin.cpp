@@ -1,6 +1,6 @@
 // The sign-in: the process-wide state, the dialog that collects the ID and password,
-// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS, a wait
-// cursor showing while it waits.
+// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS
+// under a wait cursor.
 
 #include "dialogs/APISignIn.h"
 #include "dialogs/APISigninDialogSample.h"
