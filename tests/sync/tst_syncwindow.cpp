@@ -133,7 +133,6 @@ class SyncWindowTest : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void slotTableStartsWithTheEventHandlers();
     void layoutFollowsTheColorwayCount_data();
     void layoutFollowsTheColorwayCount();
     void paintsTitleBarRowsAndBorder_data();
@@ -174,23 +173,6 @@ void SyncWindowTest::cleanup()
     for (const char* name : {"logo.png", "m1.png", "c1.png", "logo@2x.png", "m1@2x.png", "c1@2x.png"})
         QFile::remove(SAMPLE_STORAGE_DIRECTORY + QLatin1String(name));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void SyncWindowTest::slotTableStartsWithTheEventHandlers()
-{
-    QtRender window;
-    QCOMPARE(QByteArray(window.metaObject()->className()), QByteArray("ZEVAPI::QtRender"));
-    QCOMPARE(slotTableOf(window.metaObject()),
-             QStringLiteral("mouseMoveEvent(QMouseEvent*) public slot\n"
-                            "mousePressEvent(QMouseEvent*) public slot\n"
-                            "mouseReleaseEvent(QMouseEvent*) public slot\n"
-                            "paintEvent(QPaintEvent*) public slot\n"
-                            "ButtonCloseSlot() public slot\n"
-                            "ButtonMinimizeSlot() public slot\n"
-                            "ButtonRenderSlot() public slot\n"
-                            "ButtonUploadSlot() public slot\n"
-                            "checkBoxNVSlot() public slot\n"
-                            "closeThisWindow() public slot"));
 }
 
 void SyncWindowTest::layoutFollowsTheColorwayCount_data()
@@ -531,16 +513,17 @@ void SyncWindowTest::metaObjectAndWidgetsAreTheSpecifiedOnes()
 
     const QMetaObject* meta = window.metaObject();
     QCOMPARE(QByteArray(meta->className()), QByteArray("ZEVAPI::QtRender"));
-    QByteArrayList methods;
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        methods.append((method.methodType() == QMetaMethod::Slot ? "slot " : "other ") + method.methodSignature());
-    }
-    QCOMPARE(methods,
-             QByteArrayList({"slot mouseMoveEvent(QMouseEvent*)", "slot mousePressEvent(QMouseEvent*)",
-                             "slot mouseReleaseEvent(QMouseEvent*)", "slot paintEvent(QPaintEvent*)",
-                             "slot ButtonCloseSlot()", "slot ButtonMinimizeSlot()", "slot ButtonRenderSlot()",
-                             "slot ButtonUploadSlot()", "slot checkBoxNVSlot()", "slot closeThisWindow()"}));
+    QCOMPARE(slotTableOf(meta),
+             QStringLiteral("mouseMoveEvent(QMouseEvent*) public slot\n"
+                            "mousePressEvent(QMouseEvent*) public slot\n"
+                            "mouseReleaseEvent(QMouseEvent*) public slot\n"
+                            "paintEvent(QPaintEvent*) public slot\n"
+                            "ButtonCloseSlot() public slot\n"
+                            "ButtonMinimizeSlot() public slot\n"
+                            "ButtonRenderSlot() public slot\n"
+                            "ButtonUploadSlot() public slot\n"
+                            "checkBoxNVSlot() public slot\n"
+                            "closeThisWindow() public slot"));
 
     // The keys live in non-widget helpers: the window's widgets are its members alone.
     QStringList widgets;
