@@ -581,7 +581,8 @@ void UploadRequestTest::unusableInputChangesNothing_data()
         QByteArray openFolder;
     };
     const QByteArray garments("garments");
-    // Each of these once sent the request to another port, path or machine, or to none.
+    // Inputs that cannot make a sound request. Joined into the URL as they stand, the host
+    // values would send it to another port, path or machine, or nowhere.
     const Row rows[] = {
         {"a fragment in the host setting", "localhost#x", false, garments},
         {"a path and query in the host setting", "127.0.0.1/x?y", false, garments},
@@ -629,7 +630,7 @@ void UploadRequestTest::unusableInputChangesNothing()
         qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
         text = text.arg(caFile);
     }
-    // Ends a request sent to a listener that never answers, as the old code did.
+    // Should a request go out after all, a listener that never answers cannot hold the test up.
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "3000");
 
     // The garment's folder with an earlier upload's turntable folder in it.
