@@ -264,7 +264,7 @@ void Upload_HostSteps(benchmark::State& state)
 void Upload_TlsConfiguration(benchmark::State& state)
 {
     for ([[maybe_unused]] auto _ : state) {
-        QSslConfiguration configuration = ZEVAPI::RuntimeSettings::tlsConfiguration();
+        std::optional<QSslConfiguration> configuration = ZEVAPI::RuntimeSettings::tlsConfiguration();
         benchmark::DoNotOptimize(configuration);
     }
 }

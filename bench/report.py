@@ -126,6 +126,10 @@ def main(paths):
     compare("click to first 5 ms tick (event loop blocked): UPLOAD / bare POST",
             value(runs, "Upload_SyncWindow", "first_tick_ms"), value(runs, "Upload_BarePostBaseline", "first_tick_ms"), ms)
 
+    compare("UPLOAD answered with 100 MiB / with an empty body: peak RSS of the process",
+            value(runs, "AnswerMemory_UploadPeakRss/answer_100MiB", "max_rss_KiB"),
+            value(runs, "AnswerMemory_UploadPeakRss/empty_answer", "max_rss_KiB"), kib)
+
     headers = ("comparison (product / baseline)", "product", "baseline", "ratio")
     widths = [max(len(str(row[i])) for row in rows + [headers]) for i in range(4)]
     line = lambda cells: "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " |"

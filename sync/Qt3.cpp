@@ -3,6 +3,7 @@
 
 #include "sync/Qt3.h"
 
+#include "core/BoundaryConstants.h"
 #include "host/APICommand.h"
 #include "sample/SampleConstants.h"
 #include "sync/SyncWindowKeyboard.h"
@@ -74,7 +75,8 @@ QString plainToolTip(const QString& text)
 QtRender::QtRender(QWidget* parent)
     : QMainWindow(parent, Qt::FramelessWindowHint)
 {
-    setAccessibleName(QStringLiteral("Tandro SYNC"));
+    // Named after the menu action that opens it.
+    setAccessibleName(QLatin1String(ACTION_CAPTION));
     for (unsigned int i = 0; i < maxColorwayRows; ++i) {
         QCheckBox* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("colorwayBox%1").arg(i));

@@ -167,9 +167,15 @@ bool TestSyncService::start(const Options& options)
     case Mode::Stall:
         arguments << QStringLiteral("--stall");
         break;
+    case Mode::Drip:
+        arguments << QStringLiteral("--drip") << QStringLiteral("--drip-bytes") << QString::number(options.dripBytes)
+                  << QStringLiteral("--drip-interval-ms") << QString::number(options.dripIntervalMs);
+        break;
     case Mode::Normal:
         break;
     }
+    if (options.bodyBytes >= 0)
+        arguments << QStringLiteral("--body-bytes") << QString::number(options.bodyBytes);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));

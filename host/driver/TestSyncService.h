@@ -35,13 +35,16 @@ public:
     enum class Mode {
         // 200 for POST /api/sync/sync-zev, 404 elsewhere, the sign-in check at signinPath.
         Normal,
-        // Every request answered with Options::status.
+        // Every request answered with Options::status; a 3xx answer carries a Location
+        // that points at "/redirected" on the same service.
         Status,
-        // Each request read and recorded, then the connection closed without an answer (Qt
-        // resends a request whose connection closes unanswered, so expect several).
+        // Each request read and recorded, then the connection closed without an answer.
         Drop,
         // Each request read and recorded, and never answered.
         Stall,
+        // Each request answered 200 with a body of Options::dripBytes bytes, one byte every
+        // Options::dripIntervalMs: never silent for long, and slow to end.
+        Drip,
     };
 
     enum class Certificate {
@@ -60,6 +63,10 @@ public:
         int portWaitMs = 30000;
         Mode mode = Mode::Normal;
         int status = 500; // with Mode::Status
+        int dripBytes = 300; // with Mode::Drip
+        int dripIntervalMs = 100;
+        // When not negative, every answer's body is this many bytes instead of a small JSON text.
+        qint64 bodyBytes = -1;
         Certificate certificate = Certificate::TrustedLocalhost;
         // When acceptUser is not empty, a request to signinPath with HTTP Basic credentials
         // equal to these gets 200 and any other 401 (in Mode::Normal). The credentials reach

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QStyle>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISignIn;
@@ -122,16 +123,16 @@ private slots:
 
 void SignInTest::initTestCase()
 {
-    const QString caFile = TestSyncService::caFile();
-    QVERIFY(!caFile.isEmpty());
-    qputenv("ZEV_CA_FILE", caFile.toLocal8Bit());
+    QVERIFY(!TestSyncService::caFile().isEmpty());
 }
 
 void SignInTest::init()
 {
     APISignIn::destroy();
     PLMSettingDataSample::destroy();
+    qputenv("ZEV_CA_FILE", QFile::encodeName(TestSyncService::caFile()));
     qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+    qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
 }
 
 void SignInTest::cleanup()
@@ -381,33 +382,71 @@ void SignInTest::serverProblemsFailTheSignIn_data()
 {
     QTest::addColumn<TestSyncService::Certificate>("certificate");
     QTest::addColumn<TestSyncService::Mode>("mode");
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("listening");
-    // Whether the request gets past the TLS handshake at all.
-    QTest::addColumn<bool>("requestReachesServer");
+    QTest::addColumn<bool>("oversizedCaFile");
+    // 1 when the GET gets past the TLS handshake; never more, so that a server that drops
+    // the connection does not see the credentials again.
+    QTest::addColumn<int>("requestsReceived");
 
     using Certificate = TestSyncService::Certificate;
     using Mode = TestSyncService::Mode;
-    QTest::addRow("untrusted authority") << Certificate::UntrustedAuthority << Mode::Normal << true << false;
-    QTest::addRow("wrong host name") << Certificate::WrongHostName << Mode::Normal << true << false;
-    QTest::addRow("nothing listening") << Certificate::TrustedLocalhost << Mode::Normal << false << false;
-    QTest::addRow("server error") << Certificate::TrustedLocalhost << Mode::Status << true << true;
-    QTest::addRow("connection dropped") << Certificate::TrustedLocalhost << Mode::Drop << true << true;
-    QTest::addRow("no answer in time") << Certificate::TrustedLocalhost << Mode::Stall << true << true;
+    struct Row
+    {
+        const char* name;
+        Certificate certificate;
+        Mode mode;
+        int status;
+        bool listening;
+        bool oversizedCaFile;
+        int requestsReceived;
+    };
+    const Certificate trusted = Certificate::TrustedLocalhost;
+    const Row rows[] = {
+        {"untrusted authority", Certificate::UntrustedAuthority, Mode::Normal, 0, true, false, 0},
+        {"wrong host name", Certificate::WrongHostName, Mode::Normal, 0, true, false, 0},
+        {"nothing listening", trusted, Mode::Normal, 0, false, false, 0},
+        {"server error", trusted, Mode::Status, 500, true, false, 1},
+        {"301 redirect not followed", trusted, Mode::Status, 301, true, false, 1},
+        {"307 redirect not followed", trusted, Mode::Status, 307, true, false, 1},
+        {"connection dropped", trusted, Mode::Drop, 0, true, false, 1},
+        {"no answer in time", trusted, Mode::Stall, 0, true, false, 1},
+        // A 200 that would end after 30 s; the deadline ends it first.
+        {"answer dripping past the deadline", trusted, Mode::Drip, 0, true, false, 1},
+        {"CA file over 16 MiB", trusted, Mode::Normal, 0, true, true, 0},
+    };
+    for (const Row& row : rows)
+        QTest::addRow("%s", row.name) << row.certificate << row.mode << row.status << row.listening
+                                      << row.oversizedCaFile << row.requestsReceived;
 }
 
 void SignInTest::serverProblemsFailTheSignIn()
 {
     QFETCH(TestSyncService::Certificate, certificate);
     QFETCH(TestSyncService::Mode, mode);
+    QFETCH(int, status);
     QFETCH(bool, listening);
-    QFETCH(bool, requestReachesServer);
+    QFETCH(bool, oversizedCaFile);
+    QFETCH(int, requestsReceived);
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "300");
+    qputenv("ZEV_TRANSFER_DEADLINE_MS", "1000");
+    QTemporaryDir caFolder;
+    if (oversizedCaFile) {
+        // The test CA followed by zeros (a sparse file): trusted, were it read.
+        const QString caFile = caFolder.filePath(QStringLiteral("big-ca.pem"));
+        QVERIFY(QFile::copy(TestSyncService::caFile(), caFile));
+        QFile big(caFile);
+        QVERIFY(big.resize(16 * 1024 * 1024 + 1));
+        qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
+    }
 
     TestSyncService service;
     TestSyncService::Options options = acceptingOptions();
     options.certificate = certificate;
     options.mode = mode;
-    options.status = 500;
+    options.status = status;
+    options.dripBytes = 600;
+    options.dripIntervalMs = 50;
     QVERIFY2(service.start(options), qPrintable(service.errorString()));
     if (listening) {
         pointPLMSettingsAt(service.port());
@@ -422,10 +461,9 @@ void SignInTest::serverProblemsFailTheSignIn()
     QVERIFY(!plugin.Signin());
     QCOMPARE(answerer.count(), 1);
     QVERIFY(!APISignIn::getInstance()->GetSignIn());
-    if (requestReachesServer) // a dropped GET may be sent again
-        QTRY_VERIFY(!service.requests().isEmpty());
-    else
-        QCOMPARE(service.requests().size(), 0);
+    QTRY_COMPARE(service.requests().size(), requestsReceived);
+    if (requestsReceived > 0)
+        QCOMPARE(service.requests().first().method, QStringLiteral("GET"));
 }
 
 void SignInTest::nothingIsSentUnlessHttps_data()

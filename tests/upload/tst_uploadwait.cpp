@@ -141,8 +141,10 @@ void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
     QCOMPARE(service.requests().size(), 1);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Connection error "));
-    // The service went away holding the request: Qt sends it again, and finds nobody listening.
-    QCOMPARE(boxes.boxes().first().text, QStringLiteral("Connection refused"));
+    // The service went away holding the request. A click sends its request once, so the
+    // closed connection ends the exchange; it is not sent again to find nobody listening.
+    QCOMPARE(boxes.boxes().first().text,
+             QStringLiteral("The sync service closed the connection before answering; nothing was synced."));
     QVERIFY(scene.window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
