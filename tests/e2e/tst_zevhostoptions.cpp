@@ -62,6 +62,10 @@ QProcessEnvironment withDisplay(const QString& display)
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("DISPLAY"), display);
+    // zevhost draws nothing with OpenGL. Mesa's GLX, which the X platform would load for
+    // it, leaves a buffer behind that the leak checker of a sanitized build cannot trace
+    // to a library once the driver is unloaded.
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     return environment;
 }
 
@@ -152,8 +156,8 @@ void ZevhostOptionsTest::commandLine()
     const ZevhostRun run
         = runZevhost(arguments, work.path(), withDisplay(runsOnDisplay && !namesDisplay ? display.name() : QString()));
 
-    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.errText(), err);
+    QCOMPARE(run.exitCode, exitCode);
     const QString picture = work.filePath(QStringLiteral("x.png"));
     QCOMPARE(run.outText(), writesPicture ? picture + QLatin1Char('\n') : QString());
     QCOMPARE(QFileInfo::exists(picture), writesPicture);
@@ -177,8 +181,8 @@ void ZevhostOptionsTest::mainWindowShowsOnARealDisplay()
 
     const ZevhostRun run = runZevhost(arguments, QString(), withDisplay(display.name()));
 
-    QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errText(), QString());
+    QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.outText().contains(QStringLiteral("\naction placed: true\nmain window shown: %1\n").arg(shown)),
              qPrintable(run.outText()));
 }
