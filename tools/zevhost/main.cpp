@@ -90,6 +90,8 @@ int main(int argc, char** argv)
         err << "zevhost: " << error << '\n';
         return 1;
     }
+    // Icons drawn at the screen's device pixel ratio, as a host made for HiDPI screens has them.
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
     QApplication::setApplicationName(QStringLiteral("zevhost"));
     QApplication::setQuitOnLastWindowClosed(false);
