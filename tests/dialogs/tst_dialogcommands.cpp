@@ -11,8 +11,6 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include <algorithm>
-
 namespace {
 
 struct Run
@@ -26,16 +24,6 @@ Run zevhost(const QStringList& arguments, const QProcessEnvironment& extra = QPr
 {
     const ZevhostRun run = runZevhost(arguments, QString(), extra);
     return {run.exitCode, run.out, run.errText()};
-}
-
-// The error stream without the platform's own start-up notes.
-QString errorLines(const QString& err)
-{
-    QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QString& line) { return !line.startsWith(QLatin1String("zevhost")); }),
-                lines.end());
-    return lines.join(QLatin1Char('\n'));
 }
 
 QStringList namesIn(const QByteArray& json)
@@ -95,7 +83,7 @@ void DialogCommandsTest::searchPrintsTheResult()
 
     const Run run = zevhost(QStringList {"search"} + arguments + fabrics + QStringList {"--screenshot", screenshot});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(errorLines(run.err), QString());
+    QCOMPARE(run.err, QString());
     const int lineEnd = run.out.indexOf('\n');
     QCOMPARE(run.out.left(lineEnd), firstLine);
     const QByteArray result = run.out.mid(lineEnd + 1);
@@ -115,11 +103,11 @@ void DialogCommandsTest::searchRefusesCriteriaTheDialogLacks()
     const Run run = zevhost({"search", "TRIM", "--division", "VYX Platform", "--brand", "ZEV Mens"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    QCOMPARE(errorLines(run.err), QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\""));
+    QCOMPARE(run.err, QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\"\n"));
 
     const Run noProductType = zevhost({"search", "FABRIC", "--product-type", "Jeans"});
     QCOMPARE(noProductType.exitCode, 1);
-    QCOMPARE(errorLines(noProductType.err), QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\""));
+    QCOMPARE(noProductType.err, QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\"\n"));
 }
 
 void DialogCommandsTest::signin_data()
@@ -163,7 +151,7 @@ void DialogCommandsTest::signin()
                                 + arguments,
                             extra);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(errorLines(run.err), QString());
+    QCOMPARE(run.err, QString());
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(service.requests().size(), requests);
     QVERIFY(!QImage(screenshot).isNull());
