@@ -34,6 +34,9 @@ void InstallTest::installedCopyRunsTheDemoOnItsOwn()
     QVERIFY(QDir().rename(prefix, moved));
 
     QVERIFY(QFileInfo(moved + QStringLiteral("/lib/zev/libZEVAPIInterface.so.1")).isFile());
+    // The plug-in folder holds the library once: a host scanning it must not find a second name.
+    QCOMPARE(QDir(moved + QStringLiteral("/lib/zev/plugins")).entryList(QDir::Files | QDir::System),
+             QStringList{QStringLiteral("libZevLibraryAPI_Plugin.so.1")});
     QFile readme(moved + QStringLiteral("/share/doc/ZevLibraryAPI_Plugin/README"));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     QVERIFY(readme.readAll().contains("bin/zevhost demo"));
