@@ -20,12 +20,6 @@ ZevhostRun zevhost(const QStringList& arguments, const QProcessEnvironment& extr
     return runZevhost(arguments, QString(), extra);
 }
 
-// zevhost's own error lines, without the platform's start-up notes.
-QString errorLines(const ZevhostRun& run)
-{
-    return run.errors().join(QLatin1Char('\n'));
-}
-
 QStringList namesIn(const QByteArray& json)
 {
     QStringList names;
@@ -82,7 +76,7 @@ void DialogCommandsTest::searchPrintsTheResult()
     const ZevhostRun run
         = zevhost(QStringList {"search"} + arguments + fabrics + QStringList {"--screenshot", screenshot});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(errorLines(run), QString());
+    QCOMPARE(run.errText(), QString());
     const int lineEnd = run.out.indexOf('\n');
     QCOMPARE(run.out.left(lineEnd), firstLine);
     const QByteArray result = run.out.mid(lineEnd + 1);
@@ -102,11 +96,11 @@ void DialogCommandsTest::searchRefusesCriteriaTheDialogLacks()
     const ZevhostRun run = zevhost({"search", "TRIM", "--division", "VYX Platform", "--brand", "ZEV Mens"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    QCOMPARE(errorLines(run), QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\""));
+    QCOMPARE(run.errText(), QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\"\n"));
 
     const ZevhostRun noProductType = zevhost({"search", "FABRIC", "--product-type", "Jeans"});
     QCOMPARE(noProductType.exitCode, 1);
-    QCOMPARE(errorLines(noProductType), QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\""));
+    QCOMPARE(noProductType.errText(), QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\"\n"));
 }
 
 void DialogCommandsTest::signin_data()
@@ -148,7 +142,7 @@ void DialogCommandsTest::signin()
                                        + arguments,
                                    extra);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(errorLines(run), QString());
+    QCOMPARE(run.errText(), QString());
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(service.requests().size(), requests);
     QVERIFY(!QImage(screenshot).isNull());

@@ -1,5 +1,6 @@
 // The built zevhost driving the built plug-in: the demo end to end over verified HTTPS,
-// the demo on a port already taken, and the sync command's report of an error box.
+// the demo on a port already taken and with a garment of the user's, and the sync
+// command's report of an error box from a garment in a folder of its own.
 
 #include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
@@ -20,7 +21,8 @@ private slots:
     void initTestCase();
     void demoSyncsThroughTheTestService();
     void demoFailsWhenThePortIsTaken();
-    void syncReportsTheErrorBoxOfARefusedConnection();
+    void demoTakesTheGarmentFromTheOptions();
+    void syncWithoutAnOpenFileKeepsToAFolderOfItsOwn();
 };
 
 void DemoTest::initTestCase()
@@ -41,6 +43,7 @@ void DemoTest::demoSyncsThroughTheTestService()
     const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
 
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errText(), QString());
     const QString garment = folder + QStringLiteral("/Demo garment");
     const QString turntable = garment + QStringLiteral("/Turntable");
     QString encodedGarment = garment;
@@ -94,28 +97,68 @@ void DemoTest::demoFailsWhenThePortIsTaken()
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.outText(), QString());
-    QCOMPARE(run.errors(),
-             QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
-                                        "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
+    QCOMPARE(run.errText(),
+             QStringLiteral("zevhost: the test sync service did not start on port 55862: "
+                            "sync_service: cannot listen on 127.0.0.1:55862: Address already in use\n"));
     QCOMPARE(other.requests().size(), 0);
 }
 
-void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
+void DemoTest::demoTakesTheGarmentFromTheOptions()
 {
     QTemporaryDir work;
+    const QString openFile = work.filePath(QStringLiteral("jacket.zprj"));
+    const ZevhostRun run = runZevhost({QStringLiteral("demo"), QStringLiteral("--colorways"),
+                                       QStringLiteral("Red,Blue"), QStringLiteral("--open-file"), openFile},
+                                      work.path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errText(), QString());
+    const QStringList lines = run.outText().split(QLatin1Char('\n'));
+    QCOMPARE(
+        lines.mid(1, 7),
+        QStringList({QStringLiteral("open file: %1 (colorways Red, Blue)").arg(openFile),
+                     QStringLiteral("sync: colorway 0, EXPORT GLB and RENDER TURNTABLE"),
+                     QStringLiteral("host asked to write:"), QStringLiteral("  WriteOpenFile(%1, 0)").arg(openFile),
+                     QStringLiteral("  WriteGLB(%1/Turntable/Red/Red.glb)").arg(work.path()),
+                     QStringLiteral("  WriteTurntableImage(%1/Turntable/Red/Red.png, 0)").arg(work.path()),
+                     QStringLiteral("error box: none")}));
+    QVERIFY(QFileInfo(openFile).size() > 0);
+    QVERIFY(QFileInfo(work.filePath(QStringLiteral("Turntable/Red/Red.png"))).size() > 0);
+    QVERIFY(run.outText().endsWith(QStringLiteral("demo: the sync service received the request\n")));
+}
+
+void DemoTest::syncWithoutAnOpenFileKeepsToAFolderOfItsOwn()
+{
+    // A turntable folder of the user's in the working directory, which the plug-in would
+    // remove if the garment lay there.
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("Turntable/Blue")));
+    QFile mine(work.filePath(QStringLiteral("Turntable/Blue/mine.txt")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.close();
+
     const ZevhostRun run = runZevhost(
         {QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"), QStringLiteral("--check"),
          QStringLiteral("1"), QStringLiteral("--turntable"), QStringLiteral("--new-version"), QStringLiteral("Spring")},
         work.path());
 
     QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errText(), QString());
+    const QRegularExpressionMatch openFile
+        = QRegularExpression(QStringLiteral("WriteOpenFile\\((.*)/garment.zprj, 0\\)")).match(run.outText());
+    QVERIFY2(openFile.hasMatch(), qPrintable(run.outText()));
+    const QString folder = openFile.captured(1);
+    QVERIFY(folder != work.path());
     QCOMPARE(run.outText(),
              QStringLiteral("host asked to write:\n"
                             "  WriteOpenFile(%1/garment.zprj, 0)\n"
                             "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
                             "error box: title \"Connection error \", text \"Connection refused\"\n")
-                 .arg(work.path()));
-    QVERIFY(QFileInfo(work.path() + QStringLiteral("/Turntable/Blue/Blue.png")).size() > 0);
+                 .arg(folder));
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList(QStringLiteral("Turntable")));
+    QVERIFY(mine.exists());
 }
 
 ZEV_TEST_MAIN(DemoTest)

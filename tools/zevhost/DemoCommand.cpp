@@ -1,17 +1,20 @@
 // zevhost demo: the main job, end to end and self-contained. It makes test certificates,
-// starts the test sync service on 127.0.0.1:55862 trusting its CA, opens a garment with
-// three colorways in a temporary folder, runs the sync action with colorways 0 and 2 and
-// both outputs, and prints the files written under Turntable/ and the request the
-// service recorded. Exit status 0 only when the service recorded the request.
+// starts the test sync service on 127.0.0.1:55862 trusting its CA, opens a garment (by
+// default one with three colorways in a temporary folder; --colorways and --open-file
+// choose others), runs the sync action with colorways 0 and 2 (those of them the garment
+// has) and both outputs, and prints the files written under Turntable/ and the request
+// the service recorded. Exit status 0 only when the service recorded the request.
 
 #include "host/driver/TestSyncService.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/InstallLayout.h"
 #include "tools/zevhost/SyncDriver.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace ZEVHost {
@@ -25,12 +28,16 @@ void addDemoOptions(QCommandLineParser& parser)
     parser.addOption({KEEP, QStringLiteral("Keep the demo's temporary folder and print where it is.")});
 }
 
-// The project's sources: ZEVHOST_SOURCE_DIR from the environment, else the folder zevhost
-// was built from.
-QString sourceDir()
+// "colorways 0 and 2", "colorway 0", "no colorway".
+QString colorwaysText(const QList<int>& indexes)
 {
-    const QString fromEnvironment = qEnvironmentVariable("ZEVHOST_SOURCE_DIR");
-    return fromEnvironment.isEmpty() ? QStringLiteral(ZEVHOST_SOURCE_DIR) : fromEnvironment;
+    if (indexes.isEmpty())
+        return QStringLiteral("no colorway");
+    QStringList numbers;
+    for (int index : indexes)
+        numbers.append(QString::number(index));
+    return (indexes.size() == 1 ? QStringLiteral("colorway ") : QStringLiteral("colorways "))
+        + numbers.join(QStringLiteral(" and "));
 }
 
 QStringList filesUnder(const QString& folder)
@@ -70,7 +77,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
         out << "demo folder: " << folder.path() << '\n';
 
     QString error;
-    const QString serviceDir = sourceDir() + QStringLiteral("/tools/sync_service");
+    const QString serviceDir = InstallLayout::syncServiceFolder();
     const QString certificates = folder.filePath(QStringLiteral("certificates"));
     if (!TestSyncService::makeCertificates(serviceDir, certificates, error))
         return session.fail(error);
@@ -92,19 +99,22 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     out << "sync service: https://localhost:" << SYNC_PORT << " on 127.0.0.1, trusting the test CA " << certificates
         << "/ca.pem\n";
 
-    const QString garmentFolder = folder.filePath(QStringLiteral("Demo garment"));
-    QDir().mkpath(garmentFolder);
     GarmentHost& garment = session.garment();
-    garment.setColorways({QStringLiteral("Colorway 1"), QStringLiteral("Colorway 2"), QStringLiteral("Colorway 3")});
-    garment.setActiveColorway(0);
-    garment.setOpenFilePath(garmentFolder + QStringLiteral("/coat.zprj"));
+    if (!parser.isSet(QStringLiteral("open-file"))) {
+        const QString garmentFolder = folder.filePath(QStringLiteral("Demo garment"));
+        QDir().mkpath(garmentFolder);
+        garment.setOpenFilePath(garmentFolder + QStringLiteral("/coat.zprj"));
+    }
     out << "open file: " << garment.openFilePath() << " (colorways " << garment.colorways().join(QStringLiteral(", "))
         << ")\n";
-    out << "sync: colorways 0 and 2, EXPORT GLB and RENDER TURNTABLE\n";
-    out.flush();
 
     SyncChoices choices;
-    choices.colorways = {0, 2};
+    for (int index : {0, 2}) {
+        if (index < garment.colorways().size())
+            choices.colorways.append(index);
+    }
+    out << "sync: " << colorwaysText(choices.colorways) << ", EXPORT GLB and RENDER TURNTABLE\n";
+    out.flush();
     choices.exportGlb = true;
     choices.renderTurntable = true;
     SyncOutcome outcome;
@@ -113,7 +123,8 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     printSyncOutcome(out, outcome);
     service.stop();
 
-    const QString turntable = garmentFolder + QStringLiteral("/Turntable");
+    // The plug-in's turntable folder, beside the open file.
+    const QString turntable = QFileInfo(garment.openFilePath()).absolutePath() + QStringLiteral("/Turntable");
     out << "files under Turntable/:\n";
     for (const QString& file : filesUnder(turntable))
         out << "  " << file << '\n';
