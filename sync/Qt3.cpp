@@ -5,12 +5,15 @@
 
 #include "host/APICommand.h"
 #include "sample/SampleConstants.h"
+#include "sync/SyncWindowKeyboard.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <string>
 #include <vector>
@@ -37,11 +40,41 @@ const QPoint CLOSE_ICON_POS(216, 9);
 const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 
+// One of the window's images from the storage folder. Above a device pixel ratio of 1,
+// its "@2x" variant is taken when the folder has a readable one, at ratio 2, so that it
+// covers the same logical pixels as the plain image. A missing or unreadable image
+// stays null and is not drawn.
+QImage windowImage(const QString& fileName, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1) {
+        const QFileInfo plain(fileName);
+        const QString doubled = plain.completeBaseName() + QStringLiteral("@2x.") + plain.suffix();
+        QImage image;
+        if (QFileInfo(SAMPLE_STORAGE_DIRECTORY + doubled).isFile() && image.load(SAMPLE_STORAGE_DIRECTORY + doubled)) {
+            image.setDevicePixelRatio(2);
+            return image;
+        }
+    }
+    QImage image;
+    image.load(SAMPLE_STORAGE_DIRECTORY + fileName);
+    return image;
+}
+
+// A tooltip shows text that looks like markup as rich text; a colorway name is shown
+// as it is written.
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
+}
+
 } // namespace
 
 QtRender::QtRender(QWidget* parent)
     : QMainWindow(parent, Qt::FramelessWindowHint)
 {
+    setAccessibleName(QStringLiteral("Tandro SYNC"));
     for (unsigned int i = 0; i < maxColorwayRows; ++i) {
         QCheckBox* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("colorwayBox%1").arg(i));
@@ -53,6 +86,7 @@ QtRender::QtRender(QWidget* parent)
     auto makeOptionBox = [this](const char* name, const char* text) {
         QCheckBox* box = new QCheckBox(QString::fromLatin1(text), this);
         box->setObjectName(QLatin1String(name));
+        box->setAccessibleName(box->text());
         box->setStyleSheet(QLatin1String(ROW_STYLE));
         return box;
     };
@@ -62,19 +96,22 @@ QtRender::QtRender(QWidget* parent)
 
     versionNameEdit = new QLineEdit(this);
     versionNameEdit->setObjectName(QStringLiteral("versionNameEdit"));
+    versionNameEdit->setAccessibleName(QStringLiteral("NEW VERSION name"));
     versionNameEdit->hide();
 
     uploadButton = new QPushButton(QStringLiteral("UPLOAD"), this);
     uploadButton->setObjectName(QStringLiteral("uploadButton"));
+    uploadButton->setAccessibleName(uploadButton->text());
     uploadButton->setStyleSheet(QLatin1String(UPLOAD_STYLE));
 
     connect(newVersionBox, &QCheckBox::clicked, this, &QtRender::checkBoxNVSlot);
     connect(uploadButton, &QPushButton::clicked, this, &QtRender::ButtonUploadSlot);
+    installSyncWindowKeyboard(*this);
 
-    // A missing or unreadable image stays null and is not drawn.
-    logoImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("logo.png"));
-    minimizeImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("m1.png"));
-    closeImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("c1.png"));
+    const qreal pixelRatio = devicePixelRatioF();
+    logoImage = windowImage(QStringLiteral("logo.png"), pixelRatio);
+    minimizeImage = windowImage(QStringLiteral("m1.png"), pixelRatio);
+    closeImage = windowImage(QStringLiteral("c1.png"), pixelRatio);
 }
 
 QtRender::~QtRender() = default;
@@ -107,7 +144,11 @@ void QtRender::viewWindow()
         box->hide();
     for (int i = 0; i < rows; ++i) {
         QCheckBox* box = colorwayBoxes[i];
-        box->setText(size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString());
+        const QString name = size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString();
+        box->setText(name);
+        // A long name is cut at the box's edge; the tooltip shows it whole.
+        box->setToolTip(plainToolTip(name));
+        box->setAccessibleName(name);
         box->setGeometry(20, 85 + 25 * i, 200, 20);
         box->show();
     }

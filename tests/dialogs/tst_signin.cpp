@@ -1,5 +1,6 @@
 // The sign-in: the process-wide state, the dialog that collects the ID and password,
-// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS.
+// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS
+// under a wait cursor.
 
 #include "dialogs/APISignIn.h"
 #include "dialogs/APISigninDialogSample.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/TestSyncService.h"
 
+#include <QGuiApplication>
 #include <QStyle>
 #include <QTcpServer>
 #include <QTranslator>
@@ -125,6 +127,7 @@ private slots:
     void serverProblemsFailTheSignIn();
     void nothingIsSentUnlessHttps_data();
     void nothingIsSentUnlessHttps();
+    void waitCursorWhileTheServerHoldsTheAnswer();
 };
 
 void SignInTest::initTestCase()
@@ -146,6 +149,8 @@ void SignInTest::cleanup()
     APISignIn::destroy();
     PLMSettingDataSample::destroy();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    // Whichever way the sign-in ended, it left no cursor behind.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void SignInTest::stateStartsSignedOutAndDestroyStartsAfresh()
@@ -478,6 +483,46 @@ void SignInTest::nothingIsSentUnlessHttps()
     QCOMPARE(answerer.count(), 1);
     QVERIFY(!APISignIn::getInstance()->GetSignIn());
     QCOMPARE(service.requests().size(), 0);
+}
+
+void SignInTest::waitCursorWhileTheServerHoldsTheAnswer()
+{
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.mode = TestSyncService::Mode::Stall;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    auto cursorShape = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? int(cursor->shape()) : -1;
+    };
+    int whileTyping = -2;
+    int whileChecking = -2;
+    ModalDialogAnswerer answerer([&](QDialog* dialog) {
+        whileTyping = cursorShape();
+        typeAndAnswer(acceptedID, acceptedPassword)(dialog);
+    });
+    // Once the service holds the check's request, look at the cursor, then let the check
+    // end by stopping the service.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (service.requests().isEmpty())
+            return;
+        poll.stop();
+        whileChecking = cursorShape();
+        service.stop();
+    });
+    poll.start();
+
+    QVERIFY(!plugin.Signin());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(whileTyping, -1);
+    QCOMPARE(whileChecking, int(Qt::WaitCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
 }
 
 ZEV_TEST_MAIN(SignInTest)

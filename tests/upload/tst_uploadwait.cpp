@@ -90,6 +90,8 @@ void UploadWaitTest::observe(SyncWindowScene& scene, TestSyncService& service, P
 
     scene.host.log().clear();
     QTest::mouseClick(window->uploadButton, Qt::LeftButton);
+    QTest::keyClick(window->versionNameEdit, Qt::Key_Return);
+    QTest::keyClick(window->uploadButton, Qt::Key_Enter, Qt::KeypadModifier);
     window->ButtonUploadSlot();
     seen.hostCallsOfSecondUpload = scene.host.log().calls();
     seen.requestsAfterSecondUpload = service.requests().size();

@@ -69,6 +69,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool pluginValueMissing = false;
     const QString pluginPath = takePluginOption(argc, argv, pluginValueMissing);
+    // Icons drawn at the screen's device pixel ratio, as a host made for HiDPI screens has them.
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zevhost"));
     QApplication::setQuitOnLastWindowClosed(false);
