@@ -26,6 +26,10 @@ LibraryWindowImplPlugin::LibraryWindowImplPlugin()
 
 LibraryWindowImplPlugin::~LibraryWindowImplPlugin()
 {
+    // The menu action reaches the object through tempPoint; once the object is gone the
+    // action does nothing, as before the first start.
+    if (tempPoint == this)
+        tempPoint = nullptr;
     ZEVAPISample::APIStorage::destroy();
 }
 

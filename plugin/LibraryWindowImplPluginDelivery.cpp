@@ -4,6 +4,7 @@
 #include "host/APICommand.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
+#include "sample/FileSystemEntry.h"
 
 namespace ZEVAPI {
 
@@ -13,13 +14,19 @@ using PathLookup = bool (ZEVAPISample::APIStorage::*)(const QString&, QString&);
 
 // Thumbnails and previews: the host reads the pictures embedded in its own files; a
 // plain image file is the picture itself. A failed host read is final, since the file
-// itself is not a picture.
+// itself is not a picture. What exists but is no regular file (a folder, FIFO, socket or
+// device) holds no picture, and the host is not asked: its read of a FIFO would block.
+// A missing file is left to the host, as it knows its own files.
 template <typename ReadEmbedded>
 unsigned char* deliverPicture(const std::string& itemID, PathLookup lookup, unsigned int& size,
                               ReadEmbedded readEmbedded)
 {
     QString path;
     if (!(ZEVAPISample::APIStorage::getInstance()->*lookup)(fromHostText(itemID), path))
+        return nullptr;
+    const ZEVAPISample::FileSystemEntry::Kind kind
+        = ZEVAPISample::FileSystemEntry::at(path, ZEVAPISample::FileSystemEntry::LinkTarget).kind;
+    if (kind != ZEVAPISample::FileSystemEntry::Missing && kind != ZEVAPISample::FileSystemEntry::RegularFile)
         return nullptr;
     UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
     if (!utility)

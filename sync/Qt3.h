@@ -36,7 +36,8 @@ public:
     // Removes the turntable folder beside the open file, if there is one.
     void deleteTurntable();
     // Removes a folder with its files and sub-folders; hidden entries stay, and so does
-    // a folder that still holds them. Symbolic links are removed as links, never followed.
+    // a folder that still holds them. Symbolic links are removed as links, never followed,
+    // and a file with other names (hard links) keeps its mode.
     void deleteFolder(QDir& dir);
 
     // Tells the sync service which file to take.

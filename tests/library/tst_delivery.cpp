@@ -6,13 +6,17 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APIStorage;
@@ -62,6 +66,8 @@ private slots:
     void plainImageFileIsReadWhole_data();
     void plainImageFileIsReadWhole();
     void otherFilesHaveNoPicture();
+    void picturesOfWhatIsNoFileAreNotAskedFor_data();
+    void picturesOfWhatIsNoFileAreNotAskedFor();
     void noUtilityInterfaceMeansNoPicture();
     void fileIsReadWithoutTheHost_data();
     void fileIsReadWithoutTheHost();
@@ -252,6 +258,64 @@ void DeliveryTest::otherFilesHaveNoPicture()
     const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("notes.txt");
     const QStringList oneDelivery {"HasEmbeddedPictures(" + path + ")", "IsDirectImageFile(" + path + ")"};
     QCOMPARE(host.log().calls(), oneDelivery + oneDelivery);
+}
+
+void DeliveryTest::picturesOfWhatIsNoFileAreNotAskedFor_data()
+{
+    QTest::addColumn<Delivery>("delivery");
+    QTest::addColumn<QString>("kind");
+    // The host calls, "%1" standing for the path.
+    QTest::addColumn<QStringList>("calls");
+
+    const QList<QPair<Delivery, QString>> deliveries
+        = {{Delivery::Thumbnail, "ReadEmbeddedThumbnail(%1)"}, {Delivery::Preview, "ReadEmbeddedPreview(%1, 0)"}};
+    for (const auto& delivery : deliveries) {
+        const char* name = delivery.first == Delivery::Thumbnail ? "thumbnail" : "preview";
+        for (const char* kind : {"FIFO", "socket", "folder", "link to a device"})
+            QTest::addRow("%s of a %s", name, kind) << delivery.first << kind << QStringList();
+        // A missing file is the host's to judge, as before.
+        QTest::addRow("%s of a missing file", name)
+            << delivery.first << "missing" << QStringList {"HasEmbeddedPictures(%1)", delivery.second};
+    }
+}
+
+void DeliveryTest::picturesOfWhatIsNoFileAreNotAskedFor()
+{
+    QFETCH(Delivery, delivery);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, calls);
+
+    // A host file kind, so that the host would be asked to read the pictures embedded in it.
+    const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("odd.zfab");
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    QLocalServer server;
+    if (kind == "FIFO") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "socket") {
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(server.listen(path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "link to a device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    }
+    store(QStringLiteral("ODD"), QStringLiteral("odd.zfab"));
+
+    unsigned int size = 11;
+    QByteArray bytes;
+    {
+        // The stand-in host blocks when it opens a FIFO for reading.
+        HangGuard guard("a picture delivery", std::chrono::seconds(20));
+        QVERIFY(!deliver(delivery, "ODD", size, bytes));
+    }
+    QCOMPARE(size, 11u);
+    for (QString& call : calls)
+        call = call.arg(path);
+    QCOMPARE(host.log().calls(), calls);
+    server.close();
+    QFile::remove(path);
+    QDir(path).removeRecursively();
 }
 
 void DeliveryTest::noUtilityInterfaceMeansNoPicture()

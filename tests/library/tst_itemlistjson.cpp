@@ -50,6 +50,7 @@ private slots:
     void textsAreEscapedAndValidUtf8_data();
     void textsAreEscapedAndValidUtf8();
     void metadataKeysAscendInUtf16OrderAndAreEscaped();
+    void metadataKeysWrittenAlikeKeepTheFirst();
     void fileSizeIsUnsigned32Bit_data();
     void fileSizeIsUnsigned32Bit();
     void members();
@@ -259,6 +260,32 @@ void ItemListJsonTest::metadataKeysAscendInUtf16OrderAndAreEscaped()
                             "\"\uff5e\": \"tilde\"\n"
                             "}\n]\n}\n\n]"));
     QCOMPARE(parsedList(text.toUtf8()).size(), 1);
+}
+
+void ItemListJsonTest::metadataKeysWrittenAlikeKeepTheFirst()
+{
+    // Lone surrogates are written as U+FFFD, so keys that differ only in them, or from a
+    // U+FFFD of their own, would give one name more than once; the first key in UTF-16
+    // order stands.
+    LibraryAPIItem item = TestItem(QStringLiteral("K")).name(QStringLiteral("k"));
+    item.metaData.insert(QString(QChar(0xdc00)), QStringLiteral("second"));
+    item.metaData.insert(QString(QChar(0xfffd)), QStringLiteral("third"));
+    item.metaData.insert(QString(QChar(0xd800)), QStringLiteral("first"));
+    item.metaData.insert(QStringLiteral("x") + QChar(0xd800), QStringLiteral("x first"));
+    item.metaData.insert(QStringLiteral("x") + QChar(0xdbff), QStringLiteral("x second"));
+    item.metaData.insert(QStringLiteral("size"), QStringLiteral("M"));
+    const QString text = generateJSONFromLibraryAPIItemList({item});
+    QCOMPARE(text,
+             QStringLiteral("[\n{\n\"itemID\": \"K\",\n\"type\": \"FILE\",\n\"name\": \"k\",\n\"path\": \"\",\n"
+                            "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\",\n"
+                            "\"metaData\" : [\n{\n"
+                            "\"size\": \"M\",\n"
+                            "\"x\ufffd\": \"x first\",\n"
+                            "\"\ufffd\": \"first\"\n"
+                            "}\n]\n}\n\n]"));
+    const QJsonArray list = parsedList(text.toUtf8());
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).toObject().value(QStringLiteral("metaData")).toArray().at(0).toObject().size(), 3);
 }
 
 void ItemListJsonTest::fileSizeIsUnsigned32Bit_data()

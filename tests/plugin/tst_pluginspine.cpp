@@ -31,6 +31,7 @@ private slots:
     void firstStartReportsAStorageFolderThatCannotBeMade();
     void firstStartWithoutMenuFileConnectsNothing();
     void doFunctionBeforeFirstStartDoesNothing();
+    void doFunctionAfterTheObjectIsDestroyedDoesNothing();
     void routingNeedsExactlyButton1_data();
     void routingNeedsExactlyButton1();
     void routingShowsAHiddenWindowWithoutRestoring();
@@ -155,6 +156,22 @@ void PluginSpineTest::doFunctionBeforeFirstStartDoesNothing()
     DoFunction();
     QVERIFY(!ZEVAPI::myWindowRender);
     QVERIFY(isFirstStart);
+}
+
+void PluginSpineTest::doFunctionAfterTheObjectIsDestroyedDoesNothing()
+{
+    auto* plugin = new LibraryWindowImplPlugin;
+    plugin->IsPluginEnabled();
+    QVERIFY(ZEVAPI::myWindowRender);
+
+    // Only the object that the action reaches lets go of it.
+    delete new LibraryWindowImplPlugin;
+    QCOMPARE(ZEVAPI::tempPoint, plugin);
+
+    delete plugin;
+    QCOMPARE(ZEVAPI::tempPoint, nullptr);
+    DoFunction();
+    QVERIFY(ZEVAPI::myWindowRender->isHidden());
 }
 
 void PluginSpineTest::routingNeedsExactlyButton1_data()
