@@ -7,6 +7,7 @@
 #include "host/ImportExportOption.h"
 #include "core/HostText.h"
 #include "sample/FileSystemEntry.h"
+#include "sync/TurntableFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,23 +23,6 @@ namespace ZEVAPI {
 namespace {
 
 using ZEVAPISample::FileSystemEntry;
-
-// The folder part of the open file's path (up to and including its last '/' or '\' at
-// index 1 or later) followed by "Turntable/". A path without such a separator gives the
-// relative "Turntable/", under the working directory.
-QString turntableFolder(UtilityAPIInterface& utility)
-{
-    const QString openFilePath = fromHostText(utility.GetOpenFilePath());
-    int folderLength = 0;
-    for (int i = openFilePath.size() - 1; i >= 1; --i) {
-        const QChar c = openFilePath.at(i);
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
-            folderLength = i + 1;
-            break;
-        }
-    }
-    return openFilePath.left(folderLength) + QStringLiteral("Turntable/");
-}
 
 // A colorway name comes from the garment file and becomes folder and file names inside
 // the turntable folder. "/" inside a name makes nested folders; a name that could reach
@@ -79,7 +63,25 @@ bool isSafeOutputTarget(const QString& turntableFolder, const QString& relativeP
     return target.kind == FileSystemEntry::Missing || target.isFileOfItsOwn();
 }
 
+QString turntableFolder(UtilityAPIInterface& utility)
+{
+    return turntableFolderOf(fromHostText(utility.GetOpenFilePath()));
+}
+
 } // namespace
+
+QString turntableFolderOf(const QString& openFilePath)
+{
+    int folderLength = 0;
+    for (int i = openFilePath.size() - 1; i >= 1; --i) {
+        const QChar c = openFilePath.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
+            folderLength = i + 1;
+            break;
+        }
+    }
+    return openFilePath.left(folderLength) + QStringLiteral("Turntable/");
+}
 
 bool QtRender::createGLB(QString path)
 {

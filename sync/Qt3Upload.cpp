@@ -8,14 +8,18 @@
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
 #include "sync/SyncRequest.h"
+#include "sync/TurntableFolder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
+
+#include <string>
 
 namespace ZEVAPI {
 
@@ -143,14 +147,21 @@ void QtRender::ButtonUploadSlot()
 
     // What cannot make a sound request stops the click before it changes anything on disk.
     QString refusal = unusableSettingText();
-    if (refusal.isEmpty() && !isLosslessHostText(utility->GetOpenFilePath()))
-        refusal = QString::fromLatin1(NOT_UTF8_TEXT);
+    std::string openFilePath;
+    if (refusal.isEmpty()) {
+        openFilePath = utility->GetOpenFilePath();
+        if (!isLosslessHostText(openFilePath))
+            refusal = QString::fromLatin1(NOT_UTF8_TEXT);
+    }
     if (!refusal.isEmpty()) {
         showConnectionError(refusal);
         return;
     }
 
-    deleteTurntable();
+    // What deleteTurntable() does, with the path just read: the host is asked for it once.
+    QDir previousTurntable(turntableFolderOf(fromHostText(openFilePath)));
+    if (previousTurntable.exists())
+        deleteFolder(previousTurntable);
     if (!exportGlbBox->isChecked() && !renderTurntableBox->isChecked())
         return;
 

@@ -186,13 +186,13 @@ void UploadRequestTest::uploadRunsTheHostStepsThenSendsOneRequest()
     const QString open = scene->host.openFilePath();
     const QString red = scene->turntable(QStringLiteral("Red/Red"));
     const QString green = scene->turntable(QStringLiteral("Green/Green"));
-    // The path is read once to check that it can be sent, then by each step that uses it.
+    // The path is read by each step that uses it; the first read also checks that it can be sent.
     QCOMPARE(scene->host.log().calls(),
-             QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()"),
-                          QStringLiteral("GetOpenFilePathW()"), QStringLiteral("WriteOpenFile(%1, 0)").arg(open),
-                          QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetActiveColorwayIndex()"),
-                          QStringLiteral("GetColorwayNames()"), QStringLiteral("GetColorwayTotal()"),
-                          QStringLiteral("SetActiveColorwayIndex(0)"), QStringLiteral("WriteGLB(%1.glb)").arg(red),
+             QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
+                          QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
+                          QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
+                          QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(0)"),
+                          QStringLiteral("WriteGLB(%1.glb)").arg(red),
                           QStringLiteral("WriteTurntableImage(%1.png, 0)").arg(red),
                           QStringLiteral("SetActiveColorwayIndex(2)"), QStringLiteral("WriteGLB(%1.glb)").arg(green),
                           QStringLiteral("WriteTurntableImage(%1.png, 2)").arg(green),
@@ -323,15 +323,14 @@ void UploadRequestTest::oldFolderGoesWhateverIsChosen_data()
 
     const QString open = QDir::current().absoluteFilePath(QStringLiteral("garments/coat.zprj"));
     QTest::addRow("a colorway but no output: nothing written, nothing sent")
-        << true << false << QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()")})
-        << 0;
+        << true << false << QStringList({QStringLiteral("GetOpenFilePath()")}) << 0;
     QTest::addRow("an output but no colorway: the open file written and the request sent")
         << false << true
-        << QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()"),
-                        QStringLiteral("GetOpenFilePathW()"), QStringLiteral("WriteOpenFile(%1, 0)").arg(open),
-                        QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetActiveColorwayIndex()"),
-                        QStringLiteral("GetColorwayNames()"), QStringLiteral("GetColorwayTotal()"),
-                        QStringLiteral("SetActiveColorwayIndex(1)"), QStringLiteral("GetOpenFilePath()")})
+        << QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
+                        QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
+                        QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("GetColorwayNames()"),
+                        QStringLiteral("GetColorwayTotal()"), QStringLiteral("SetActiveColorwayIndex(1)"),
+                        QStringLiteral("GetOpenFilePath()")})
         << 1;
 }
 
@@ -380,8 +379,8 @@ void UploadRequestTest::missingHostInterface_data()
     QTest::addRow("no export interface: nothing written, the request sent")
         << false
         << QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePath()"),
-                        QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetActiveColorwayIndex()"),
-                        QStringLiteral("SetActiveColorwayIndex(1)"), QStringLiteral("GetOpenFilePath()")})
+                        QStringLiteral("GetActiveColorwayIndex()"), QStringLiteral("SetActiveColorwayIndex(1)"),
+                        QStringLiteral("GetOpenFilePath()")})
         << 1;
 }
 
