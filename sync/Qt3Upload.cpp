@@ -13,6 +13,7 @@
 #include "sync/UploadRun.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
