@@ -133,6 +133,8 @@ HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray&
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 
+    // Kept to tell an untrusted certificate from one for another host; never ignored.
+    QList<QSslError> sslErrors;
     QNetworkAccessManager manager;
     auto* device = new ReadOnceDevice(body);
     std::unique_ptr<QNetworkReply> reply(verb == "POST" ? manager.post(request, device)
@@ -160,8 +162,6 @@ HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray&
     QObject::connect(watched, &QNetworkReply::downloadProgress, &silence, progressed);
     QObject::connect(watched, &QNetworkReply::metaDataChanged, &silence, progressed);
     QObject::connect(watched, &QIODevice::readyRead, watched, [watched] { dropAvailableBody(*watched); });
-    // Kept to tell an untrusted certificate from one for another host; never ignored.
-    QList<QSslError> sslErrors;
     QObject::connect(watched, &QNetworkReply::sslErrors, watched,
                      [&sslErrors](const QList<QSslError>& errors) { sslErrors += errors; });
 
