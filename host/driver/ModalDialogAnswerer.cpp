@@ -4,8 +4,9 @@
 
 namespace ZEVHost {
 
-ModalDialogAnswerer::ModalDialogAnswerer(std::function<void(QDialog*)> answer)
+ModalDialogAnswerer::ModalDialogAnswerer(std::function<void(QDialog*)> answer, std::function<bool(QDialog*)> ready)
     : action(std::move(answer))
+    , isReady(std::move(ready))
 {
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [this] { answerIfUp(); });
@@ -15,7 +16,7 @@ ModalDialogAnswerer::ModalDialogAnswerer(std::function<void(QDialog*)> answer)
 void ModalDialogAnswerer::answerIfUp()
 {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog)
+    if (!dialog || (isReady && !isReady(dialog)))
         return;
     poll.stop();
     seenName = dialog->objectName();

@@ -9,12 +9,14 @@
 namespace ZEVHost {
 
 // Answers the next modal dialog that the code under test runs: once a dialog is the
-// active modal widget, the action runs on it (it is expected to close the dialog). Polls
-// from a timer, so it works from inside the code's own exec().
+// active modal widget (and, when a readiness test is given, it holds for the dialog), the
+// action runs on it (it is expected to close the dialog). Polls from a timer, so it works
+// from inside the code's own exec() and from the events a window-modal dialog's owner
+// lets run.
 class ModalDialogAnswerer
 {
 public:
-    explicit ModalDialogAnswerer(std::function<void(QDialog*)> answer);
+    explicit ModalDialogAnswerer(std::function<void(QDialog*)> answer, std::function<bool(QDialog*)> ready = {});
     ModalDialogAnswerer(const ModalDialogAnswerer&) = delete;
     ModalDialogAnswerer& operator=(const ModalDialogAnswerer&) = delete;
 
@@ -26,6 +28,7 @@ private:
     void answerIfUp();
 
     std::function<void(QDialog*)> action;
+    std::function<bool(QDialog*)> isReady;
     QTimer poll;
     QString seenName;
     int answered = 0;

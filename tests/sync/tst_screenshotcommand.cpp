@@ -1,12 +1,15 @@
 // zevhost screenshot against the built plug-in: the sync window shown by the menu action,
-// with the asked-for choices made, saved as a PNG file.
+// with the asked-for choices made, saved as a PNG file; and UPLOAD's progress window and
+// error box. UPLOAD runs where nothing listens on the sync port (the test holds it).
 
 #include "tests/support/TestMain.h"
 #include "tests/support/ZevhostRun.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QImage>
+#include <QTcpServer>
 
 #include <cmath>
 
@@ -18,7 +21,11 @@ private slots:
     void savesThePictureOfTheSyncWindow();
     void labelTextTakesTheHostsPalette_data();
     void labelTextTakesTheHostsPalette();
+    void uploadPicturesTakeTheHostsPalette_data();
+    void uploadPicturesTakeTheHostsPalette();
     void refusesABoxTheWindowDoesNotHave();
+    void refusesAnUploadPictureItCannotTake_data();
+    void refusesAnUploadPictureItCannotTake();
 
 private:
     static ZevhostRun zevhost(const QStringList& arguments);
@@ -69,6 +76,32 @@ double contrast(QRgb a, QRgb b)
     return (lighter + 0.05) / (darker + 0.05);
 }
 
+// The text drawn in an area of a picture: the pixel that stands out most from the
+// background there.
+QRgb textIn(const QImage& image, const QRect& area, QRgb background)
+{
+    QRgb text = background;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (contrast(image.pixel(x, y), background) > contrast(text, background))
+                text = image.pixel(x, y);
+        }
+    }
+    return text;
+}
+
+// Passes when the text is light on its dark background, at a contrast of at least 7:1, or,
+// for Qt's default palette, darker than its background.
+void verifyTextColour(QRgb text, QRgb background, bool lightText)
+{
+    const QByteArray found = QByteArray::number(qRed(text)) + ',' + QByteArray::number(qGreen(text)) + ','
+        + QByteArray::number(qBlue(text)) + " at contrast " + QByteArray::number(contrast(text, background));
+    if (lightText)
+        QVERIFY2(luminance(text) > luminance(background) && contrast(text, background) >= 7, found.constData());
+    else
+        QVERIFY2(luminance(text) < luminance(background), found.constData());
+}
+
 } // namespace
 
 void ScreenshotCommandTest::labelTextTakesTheHostsPalette_data()
@@ -93,19 +126,52 @@ void ScreenshotCommandTest::labelTextTakesTheHostsPalette()
     const QRect label(40, 86, 150, 18);
     const QRgb background = qRgb(34, 34, 36);
     QCOMPARE(image.pixel(label.topRight()) & RGB_MASK, background & RGB_MASK);
-    QRgb text = background;
-    for (int y = label.top(); y <= label.bottom(); ++y) {
-        for (int x = label.left(); x <= label.right(); ++x) {
-            if (contrast(image.pixel(x, y), background) > contrast(text, background))
-                text = image.pixel(x, y);
-        }
-    }
-    const QByteArray found = QByteArray::number(qRed(text)) + ',' + QByteArray::number(qGreen(text)) + ','
-        + QByteArray::number(qBlue(text)) + " at contrast " + QByteArray::number(contrast(text, background));
-    if (lightText)
-        QVERIFY2(luminance(text) > luminance(background) && contrast(text, background) >= 7, found.constData());
-    else
-        QVERIFY2(luminance(text) < luminance(background), found.constData());
+    verifyTextColour(textIn(image, label, background), background, lightText);
+}
+
+void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Where the picture's text lies, as parts of its width and height: the progress
+    // window's label; the error box's texts, right of its icon and above its button.
+    QTest::addColumn<QRectF>("textArea");
+    QTest::addColumn<QSize>("minimumSize");
+    QTest::addColumn<bool>("lightText");
+
+    const QStringList progress {"--progress", "--check", "0,1", "--glb", "--turntable"};
+    const QStringList errorBox {"--error-box", "--check", "0", "--glb"};
+    const QRectF label(0, 0, 1, 0.28);
+    const QRectF boxTexts(0.2, 0, 0.8, 0.75);
+    QTest::addRow("progress window, the host's dark palette") << progress << label << QSize(150, 60) << true;
+    QTest::addRow("progress window, Qt's default palette")
+        << progress + QStringList {"--qt-palette"} << label << QSize(150, 60) << false;
+    QTest::addRow("error box, the host's dark palette") << errorBox << boxTexts << QSize(250, 150) << true;
+    QTest::addRow("error box, Qt's default palette")
+        << errorBox + QStringList {"--qt-palette"} << boxTexts << QSize(250, 150) << false;
+}
+
+void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QRectF, textArea);
+    QFETCH(QSize, minimumSize);
+    QFETCH(bool, lightText);
+    const ZevhostRun run = zevhost(QStringList {"--output", "upload.png"} + arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    QCOMPARE(run.errText(), QString());
+    QCOMPARE(run.outText(), QDir::current().absoluteFilePath(QStringLiteral("upload.png")) + QLatin1Char('\n'));
+
+    // A dialog's size: room for its texts and its button, less than a screen.
+    const QImage image(QStringLiteral("upload.png"), "PNG");
+    QVERIFY2(image.width() >= minimumSize.width() && image.height() >= minimumSize.height() && image.width() <= 800
+                 && image.height() <= 600,
+             qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+
+    // The dialog's own background shows at its corner.
+    const QRgb background = image.pixel(1, 1);
+    const QRect area(qRound(textArea.x() * image.width()), qRound(textArea.y() * image.height()),
+                     qRound(textArea.width() * image.width()), qRound(textArea.height() * image.height()));
+    verifyTextColour(textIn(image, area & image.rect(), background), background, lightText);
 }
 
 void ScreenshotCommandTest::refusesABoxTheWindowDoesNotHave()
@@ -116,6 +182,49 @@ void ScreenshotCommandTest::refusesABoxTheWindowDoesNotHave()
     QCOMPARE(run.outText(), QString());
     QCOMPARE(run.errText(), QStringLiteral("zevhost: the sync window has no colorway box 3\n"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("none.png")));
+}
+
+void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Something listens on the sync port while zevhost runs.
+    QTest::addColumn<bool>("portTaken");
+    QTest::addColumn<QString>("error");
+
+    const QString portTaken
+        = QStringLiteral("zevhost: something listens on port 55862 of this machine; --%1 presses "
+                         "UPLOAD only while nothing does (in a network namespace of its own, say)\n");
+    QTest::addRow("--progress, the sync port taken")
+        << QStringList {"--progress", "--check", "0", "--glb"} << true << portTaken.arg("progress");
+    QTest::addRow("--error-box, the sync port taken")
+        << QStringList {"--error-box", "--check", "0", "--glb"} << true << portTaken.arg("error-box");
+    QTest::addRow("both") << QStringList {"--progress", "--error-box", "--glb"} << false
+                          << QStringLiteral("zevhost: screenshot takes --progress or --error-box, not both\n");
+    QTest::addRow("--progress, nothing to write")
+        << QStringList {"--progress", "--check", "0"} << false
+        << QStringLiteral("zevhost: UPLOAD showed no progress window (it shows while the host writes: check --glb "
+                          "or --turntable)\n");
+    QTest::addRow("--error-box, nothing to send")
+        << QStringList {"--error-box", "--check", "0"} << false
+        << QStringLiteral("zevhost: UPLOAD showed no \"Connection error \" box (it sends only with --glb or "
+                          "--turntable)\n");
+}
+
+void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, portTaken);
+    QFETCH(QString, error);
+    QTcpServer listener;
+    if (portTaken)
+        QVERIFY2(listener.listen(QHostAddress::LocalHost, 55862), qPrintable(listener.errorString()));
+    const ZevhostRun run = zevhost(QStringList {"--output", "refused.png"} + arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.outText(), QString());
+    QCOMPARE(run.errText(), error);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("refused.png")));
+    // Refused before UPLOAD: nobody was contacted.
+    QVERIFY(!listener.waitForNewConnection(0));
 }
 
 ZEV_TEST_MAIN(ScreenshotCommandTest)

@@ -21,7 +21,6 @@ namespace ZEVHost {
 namespace {
 
 const QString KEEP = QStringLiteral("keep");
-constexpr int SYNC_PORT = 55862;
 
 void addDemoOptions(QCommandLineParser& parser)
 {
@@ -83,7 +82,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
         return session.fail(error);
     TestSyncService service;
     TestSyncService::Options options;
-    options.port = SYNC_PORT;
+    options.port = SYNC_SERVICE_PORT;
     options.portWaitMs = 0;
     options.serviceFolder = serviceDir;
     options.certificateFolder = certificates;
@@ -96,8 +95,8 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     qputenv("ZEV_CA_FILE", QFile::encodeName(certificates + QStringLiteral("/ca.pem")));
     if (!qEnvironmentVariableIsSet("ZEV_TRANSFER_TIMEOUT_MS"))
         qputenv("ZEV_TRANSFER_TIMEOUT_MS", "30000");
-    out << "sync service: https://localhost:" << SYNC_PORT << " on 127.0.0.1, trusting the test CA " << certificates
-        << "/ca.pem\n";
+    out << "sync service: https://localhost:" << SYNC_SERVICE_PORT << " on 127.0.0.1, trusting the test CA "
+        << certificates << "/ca.pem\n";
 
     GarmentHost& garment = session.garment();
     if (!parser.isSet(QStringLiteral("open-file"))) {

@@ -1,24 +1,108 @@
 // zevhost screenshot: runs the sync action, optionally makes choices in the sync window,
-// and saves a picture of the window as a PNG file.
+// and saves a picture of the window as a PNG file; or presses UPLOAD and saves a picture
+// of its progress window or of its error box.
 
+#include "host/driver/ModalDialogAnswerer.h"
 #include "host/driver/Screenshot.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SyncDriver.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace ZEVHost {
 namespace {
 
 const QString OUTPUT = QStringLiteral("output");
+const QString PROGRESS = QStringLiteral("progress");
+const QString ERROR_BOX = QStringLiteral("error-box");
+
+const char CONNECTION_ERROR_TITLE[] = "Connection error ";
+
+// How long each of the host's writes lasts for the picture of the progress window: longer
+// than the half second of work after which the window appears, so that it shows from the
+// first write on.
+constexpr int PROGRESS_WRITE_DELAY_MS = 700;
 
 void addScreenshotOptions(QCommandLineParser& parser)
 {
+    parser.addOption({OUTPUT,
+                      QStringLiteral("PNG file to write the picture to: of the sync window, or of what --progress or "
+                                     "--error-box names."),
+                      QStringLiteral("file")});
+    parser.addOption({PROGRESS,
+                      QStringLiteral("Press UPLOAD with each of the host's writes lasting 0.7 s, picture the progress "
+                                     "window once it has counted the second write (or the only one), then press its "
+                                     "Cancel, so that nothing is sent. Needs --glb or --turntable.")});
     parser.addOption(
-        {OUTPUT, QStringLiteral("PNG file to write the picture of the sync window to."), QStringLiteral("file")});
+        {ERROR_BOX,
+         QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
+                        "its port (zevhost stops when something does) and picture the \"Connection error \" "
+                        "box with its informative text before answering it. Needs --glb or "
+                        "--turntable.")});
     addSyncChoiceOptions(parser);
+}
+
+// Ready for its picture once it has counted the second write, so that its label names a
+// colorway's output where the click makes one.
+bool hasCountedTheSecondWrite(QDialog* dialog)
+{
+    auto* progress = qobject_cast<QProgressDialog*>(dialog);
+    return progress && progress->value() >= qMin(2, progress->maximum());
+}
+
+// Presses UPLOAD with slow host writes, saves the progress window and presses its Cancel.
+int pictureProgressWindow(HostSession& session, QWidget* window, const QString& output)
+{
+    session.garment().setWriteDelayMs(PROGRESS_WRITE_DELAY_MS);
+    bool saved = false;
+    ModalDialogAnswerer answerer(
+        [&saved, &output](QDialog* progress) {
+            saved = saveScreenshot(progress, output);
+            if (auto* cancel = progress->findChild<QPushButton*>())
+                cancel->click();
+        },
+        &hasCountedTheSecondWrite);
+    SyncOutcome outcome;
+    QString error;
+    if (!pressUpload(session, window, outcome, error))
+        return session.fail(error);
+    if (answerer.count() == 0)
+        return session.fail(QStringLiteral("UPLOAD showed no progress window (it shows while the host writes: "
+                                           "check --glb or --turntable)"));
+    if (!saved)
+        return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
+    if (!outcome.boxes.isEmpty())
+        return session.fail(QStringLiteral("the progress window's Cancel did not stop the upload"));
+    return 0;
+}
+
+// Presses UPLOAD where no sync service answers and saves the box that says so.
+int pictureErrorBox(HostSession& session, QWidget* window, const QString& output)
+{
+    bool pictured = false;
+    bool saved = false;
+    SyncOutcome outcome;
+    QString error;
+    const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
+        if (pictured || box.windowTitle() != QLatin1String(CONNECTION_ERROR_TITLE))
+            return;
+        pictured = true;
+        saved = saveScreenshot(&box, output);
+    });
+    if (!pressed)
+        return session.fail(error);
+    if (!pictured)
+        return session.fail(QStringLiteral("UPLOAD showed no \"%1\" box (it sends only with --glb or --turntable)")
+                                .arg(QLatin1String(CONNECTION_ERROR_TITLE)));
+    if (!saved)
+        return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
+    return 0;
 }
 
 int runScreenshot(HostSession& session, const QCommandLineParser& parser)
@@ -26,21 +110,50 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
     const QString output = parser.value(OUTPUT);
     if (output.isEmpty())
         return session.fail(QStringLiteral("screenshot needs --output FILE.png"));
+    const bool progress = parser.isSet(PROGRESS);
+    const bool errorBox = parser.isSet(ERROR_BOX);
+    if (progress && errorBox)
+        return session.fail(QStringLiteral("screenshot takes --progress or --error-box, not both"));
     SyncChoices choices;
     QString error;
     if (!readSyncChoices(parser, choices, error))
         return session.fail(error);
+
+    // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
+    // this machine's, and the click is made only while nothing listens on its port.
+    std::unique_ptr<QTemporaryDir> garmentFolder;
+    if (progress || errorBox) {
+        qputenv("ZEV_SYNC_HOST", "localhost");
+        if (!syncPortIsFree())
+            return session.fail(QStringLiteral("something listens on port %1 of this machine; --%2 presses UPLOAD "
+                                               "only while nothing does (in a network namespace of its own, say)")
+                                    .arg(SYNC_SERVICE_PORT)
+                                    .arg(progress ? PROGRESS : ERROR_BOX));
+        garmentFolder = garmentInTemporaryFolder(session, parser, error);
+        if (!error.isEmpty())
+            return session.fail(error);
+    }
+
     QWidget* window = openSyncWindow(session, choices, error);
     if (!window)
         return error.isEmpty() ? 1 : session.fail(error);
-    if (!saveScreenshot(window, output))
-        return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
+    int status = 0;
+    if (progress)
+        status = pictureProgressWindow(session, window, output);
+    else if (errorBox)
+        status = pictureErrorBox(session, window, output);
+    else if (!saveScreenshot(window, output))
+        status = session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
+    if (status != 0)
+        return status;
     session.out() << QFileInfo(output).absoluteFilePath() << '\n';
     return 0;
 }
 
-const CommandRegistration screenshot({"screenshot", "Run the sync action and save a picture of the sync window.",
-                                      &addScreenshotOptions, &runScreenshot});
+const CommandRegistration screenshot(
+    {"screenshot",
+     "Run the sync action and save a picture of the sync window (or of UPLOAD's progress window or error box).",
+     &addScreenshotOptions, &runScreenshot});
 
 } // namespace
 } // namespace ZEVHost

@@ -10,8 +10,6 @@
 
 #include <QTemporaryDir>
 
-#include <memory>
-
 namespace ZEVHost {
 namespace {
 
@@ -21,13 +19,9 @@ int runSyncCommand(HostSession& session, const QCommandLineParser& parser)
     QString error;
     if (!readSyncChoices(parser, choices, error))
         return session.fail(error);
-    std::unique_ptr<QTemporaryDir> garmentFolder;
-    if (!parser.isSet(QStringLiteral("open-file"))) {
-        garmentFolder = std::make_unique<QTemporaryDir>();
-        if (!garmentFolder->isValid())
-            return session.fail(QStringLiteral("cannot make a temporary folder"));
-        session.garment().setOpenFilePath(garmentFolder->filePath(QStringLiteral("garment.zprj")));
-    }
+    const std::unique_ptr<QTemporaryDir> garmentFolder = garmentInTemporaryFolder(session, parser, error);
+    if (!error.isEmpty())
+        return session.fail(error);
     SyncOutcome outcome;
     if (!runSync(session, choices, outcome, error))
         return error.isEmpty() ? 1 : session.fail(error);

@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHostAddress>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace ZEVHost {
 
@@ -123,13 +126,9 @@ QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QStrin
     return window;
 }
 
-bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
+bool pressUpload(HostSession& session, QWidget* window, SyncOutcome& outcome, QString& error,
+                 const std::function<void(QMessageBox&)>& inspect)
 {
-    outcome = SyncOutcome();
-    QWidget* window = openSyncWindow(session, choices, error);
-    outcome.boxes = session.startBoxes();
-    if (!window)
-        return false;
     auto* uploadButton = window->findChild<QPushButton*>(QStringLiteral("uploadButton"));
     if (!uploadButton) {
         error = QStringLiteral("the sync window has no UPLOAD button");
@@ -137,6 +136,8 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
     }
 
     MessageBoxRecorder answerer;
+    if (inspect)
+        answerer.setInspector(inspect);
     session.garment().log().clear();
     uploadButton->click();
     const QStringList calls = session.garment().log().calls();
@@ -145,6 +146,42 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
             outcome.hostWrites.append(call);
     }
     outcome.boxes += answerer.boxes();
+    return true;
+}
+
+bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
+{
+    outcome = SyncOutcome();
+    QWidget* window = openSyncWindow(session, choices, error);
+    outcome.boxes = session.startBoxes();
+    if (!window)
+        return false;
+    return pressUpload(session, window, outcome, error);
+}
+
+std::unique_ptr<QTemporaryDir> garmentInTemporaryFolder(HostSession& session, const QCommandLineParser& parser,
+                                                        QString& error)
+{
+    error.clear();
+    if (parser.isSet(QStringLiteral("open-file")))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) {
+        error = QStringLiteral("cannot make a temporary folder");
+        return nullptr;
+    }
+    session.garment().setOpenFilePath(folder->filePath(QStringLiteral("garment.zprj")));
+    return folder;
+}
+
+bool syncPortIsFree()
+{
+    for (const QHostAddress& loopback :
+         {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+        QTcpServer probe;
+        if (!probe.listen(loopback, SYNC_SERVICE_PORT) && probe.serverError() == QAbstractSocket::AddressInUseError)
+            return false;
+    }
     return true;
 }
 

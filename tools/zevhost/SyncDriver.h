@@ -9,11 +9,19 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QTemporaryDir;
 class QWidget;
 
 namespace ZEVHost {
 
 class HostSession;
+
+// The port the plug-in sends its sync request to.
+constexpr quint16 SYNC_SERVICE_PORT = 55862;
 
 // What a user chooses in the sync window before pressing UPLOAD.
 struct SyncChoices
@@ -44,9 +52,26 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
 // start (it has said why on the error stream).
 QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QString& error);
 
-// openSyncWindow, then clicks UPLOAD and answers any message box that comes up. The
-// outcome's boxes include those of the first start.
+// Clicks UPLOAD in the sync window and answers any message box that comes up, handing
+// each box to inspect (when given) while it shows. The outcome gets the host's writes
+// and the boxes of the click. False with error set when the window has no UPLOAD.
+bool pressUpload(HostSession& session, QWidget* window, SyncOutcome& outcome, QString& error,
+                 const std::function<void(QMessageBox&)>& inspect = {});
+
+// openSyncWindow, then pressUpload. The outcome's boxes include those of the first start.
 bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error);
+
+// Unless --open-file names the garment, it lies in a temporary folder of its own, so that
+// UPLOAD's writes and its removal of the turntable folder stay out of the working
+// directory. The folder, removed when the returned object goes; null when --open-file is
+// given. Sets error when no temporary folder can be made.
+std::unique_ptr<QTemporaryDir> garmentInTemporaryFolder(HostSession& session, const QCommandLineParser& parser,
+                                                        QString& error);
+
+// True when nothing listens on the sync service's port of this machine, on its IPv4 or
+// its IPv6 loopback address: binding the port there for a moment succeeds (or the address
+// does not exist). It sends nothing to anyone.
+bool syncPortIsFree();
 
 // "host asked to write:" with one indented line per write call, then "error box: none"
 // or one "error box: title "...", text "..."" line per box.
