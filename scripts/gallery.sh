@@ -2,7 +2,9 @@
 # Remakes the README's pictures in docs/ with zevhost's screenshot options, in the host's
 # dark palette. Where xvfb-run is installed each picture is taken on an Xvfb display at
 # 96 dpi, whose fonts have a desktop's size; elsewhere on the offscreen platform, whose
-# default font is larger.
+# default font is larger. The pictures of UPLOAD's progress window and error box need the
+# sync port with nothing listening on it (zevhost stops otherwise): run the script where no
+# sync service runs, in a network namespace of its own for instance.
 # Usage: scripts/gallery.sh [path/to/zevhost]   (default: the release build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -22,8 +24,15 @@ shoot() {
 }
 
 mkdir -p docs
-shoot screenshot --colorways "Navy Blazer,Sand Melange,Olive Twill" --check 0,2 --glb --turntable \
-    --output docs/sync-window.png
+colorways='Navy Blazer,Sand Melange,Olive Twill'
+# The garment that UPLOAD saves and renders, in the scratch home.
+mkdir -p "$HOME/Garments"
+garment="$HOME/Garments/coat.zprj"
+shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --output docs/sync-window.png
+shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --progress \
+    --output docs/upload-progress.png
+shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --error-box \
+    --output docs/connection-error.png
 shoot search PATTERN --cancel --screenshot docs/search-dialog.png
 shoot signin --cancel --screenshot docs/signin-dialog.png
 shoot settings --screenshot docs/settings-page.png
