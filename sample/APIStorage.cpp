@@ -11,10 +11,26 @@ namespace ZEVAPISample {
 
 APIStorage* APIStorage::_instance = nullptr;
 
+// Process-wide rather than per storage: a storage made anew after destroy() must not
+// repeat a number its predecessor had.
+static quint64 itemsGeneration = 0;
+
+quint64 APIStorage::generation()
+{
+    return itemsGeneration;
+}
+
+void APIStorage::itemsChanged()
+{
+    ++itemsGeneration;
+}
+
 APIStorage* APIStorage::getInstance()
 {
-    if (!_instance)
+    if (!_instance) {
         _instance = new APIStorage;
+        itemsChanged();
+    }
     return _instance;
 }
 
@@ -22,6 +38,7 @@ void APIStorage::destroy()
 {
     delete _instance;
     _instance = nullptr;
+    itemsChanged();
 }
 
 APIStorage::~APIStorage()
@@ -41,17 +58,21 @@ void APIStorage::deleteAllItems()
 void APIStorage::clear()
 {
     deleteAllItems();
+    itemsChanged();
 }
 
 void APIStorage::initialize()
 {
     itemList.clear();
+    itemsChanged();
 }
 
 void APIStorage::append(LibraryAPIItem* item)
 {
-    if (item)
-        itemList.push_back(item);
+    if (!item)
+        return;
+    itemList.push_back(item);
+    itemsChanged();
 }
 
 LibraryAPIItem* APIStorage::newLibraryAPIItemWithRandomizedDate()
@@ -90,6 +111,7 @@ void APIStorage::setFileSizeForAllItems()
         GetFilePathWithID(item->itemID, path);
         item->fileSize = getFileSize(path);
     }
+    itemsChanged();
 }
 
 namespace {
@@ -130,13 +152,42 @@ bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& ter
 
 std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
 {
+    // The matches are found first, so that the result is allocated once at its size: a
+    // result grown by doubling faults its pages in afresh on every large search.
+    return GetItemsAt(GetSearchPositions(keyword, filter));
+}
+
+std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const QMap<QString, QVariant>& filter) const
+{
     const std::vector<FilterTerm> terms = restrictingTerms(filter);
-    std::vector<LibraryAPIItem> result;
-    for (const LibraryAPIItem* item : itemList) {
+    std::vector<size_t> positions;
+    positions.reserve(itemList.size());
+    for (size_t position = 0; position < itemList.size(); ++position) {
+        const LibraryAPIItem* item = itemList[position];
         if (item->itemName.contains(keyword, Qt::CaseInsensitive) && passesFilter(*item, terms))
-            result.push_back(*item);
+            positions.push_back(position);
     }
-    return result;
+    return positions;
+}
+
+std::vector<QString> APIStorage::GetDateTimesAt(const std::vector<size_t>& positions) const
+{
+    std::vector<QString> dateTimes;
+    dateTimes.reserve(positions.size());
+    for (size_t position : positions)
+        dateTimes.push_back(position < itemList.size() ? itemList[position]->dateTime : QString());
+    return dateTimes;
+}
+
+std::vector<LibraryAPIItem> APIStorage::GetItemsAt(const std::vector<size_t>& positions) const
+{
+    std::vector<LibraryAPIItem> items;
+    items.reserve(positions.size());
+    for (size_t position : positions) {
+        if (position < itemList.size())
+            items.push_back(*itemList[position]);
+    }
+    return items;
 }
 
 bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)

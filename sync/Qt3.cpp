@@ -7,6 +7,7 @@
 #include "sample/SampleConstants.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +37,16 @@ const QPoint MINIMIZE_ICON_POS(190, 9);
 const QPoint CLOSE_ICON_POS(216, 9);
 const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
+
+// The image of that name in the storage folder; a missing or unreadable one is a null
+// image, which is not drawn. Only a readable file is handed to QImage: for one it cannot
+// open, QImage tries the name with each image suffix it knows appended in turn,
+// and could load a file of another name.
+QImage storageImage(const QString& fileName)
+{
+    const QFileInfo file(SAMPLE_STORAGE_DIRECTORY + fileName);
+    return file.isFile() && file.isReadable() ? QImage(file.filePath()) : QImage();
+}
 
 } // namespace
 
@@ -71,10 +82,9 @@ QtRender::QtRender(QWidget* parent)
     connect(newVersionBox, &QCheckBox::clicked, this, &QtRender::checkBoxNVSlot);
     connect(uploadButton, &QPushButton::clicked, this, &QtRender::ButtonUploadSlot);
 
-    // A missing or unreadable image stays null and is not drawn.
-    logoImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("logo.png"));
-    minimizeImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("m1.png"));
-    closeImage.load(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("c1.png"));
+    logoImage = storageImage(QStringLiteral("logo.png"));
+    minimizeImage = storageImage(QStringLiteral("m1.png"));
+    closeImage = storageImage(QStringLiteral("c1.png"));
 }
 
 QtRender::~QtRender() = default;
