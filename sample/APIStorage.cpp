@@ -124,25 +124,34 @@ struct FilterTerm
 };
 
 // The filter's restricting entries in ascending key order, each value turned into text
-// once; an "All" in any letter case restricts nothing.
+// once. An "All" in any letter case restricts nothing, and neither does the empty text,
+// which every value contains (a missing one too), so neither is looked up per item.
 std::vector<FilterTerm> restrictingTerms(const QMap<QString, QVariant>& filter)
 {
     std::vector<FilterTerm> terms;
     for (auto entry = filter.constBegin(); entry != filter.constEnd(); ++entry) {
         QString text = entry.value().toString();
-        if (text.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
+        if (!text.isEmpty() && text.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
             terms.push_back({entry.key(), std::move(text)});
     }
     return terms;
 }
 
+// Whether the value, as text, contains text; a variant that holds a string is read in
+// place rather than copied.
+bool valueContains(const QVariant& value, const QString& text)
+{
+    if (value.userType() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData())->contains(text, Qt::CaseSensitive);
+    return value.toString().contains(text, Qt::CaseSensitive);
+}
+
 bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
 {
     for (const FilterTerm& term : terms) {
-        // A key the item lacks reads as the empty text, which only the empty text is in.
+        // A key the item lacks reads as the empty text, which holds no restricting text.
         const auto value = item.metaData.constFind(term.key);
-        const QString text = value == item.metaData.constEnd() ? QString() : value.value().toString();
-        if (!text.contains(term.text, Qt::CaseSensitive))
+        if (value == item.metaData.constEnd() || !valueContains(value.value(), term.text))
             return false;
     }
     return true;
@@ -164,7 +173,9 @@ std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const
     positions.reserve(itemList.size());
     for (size_t position = 0; position < itemList.size(); ++position) {
         const LibraryAPIItem* item = itemList[position];
-        if (item->itemName.contains(keyword, Qt::CaseInsensitive) && passesFilter(*item, terms))
+        // Every name contains the empty keyword.
+        const bool nameMatches = keyword.isEmpty() || item->itemName.contains(keyword, Qt::CaseInsensitive);
+        if (nameMatches && passesFilter(*item, terms))
             positions.push_back(position);
     }
     return positions;
