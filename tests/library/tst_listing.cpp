@@ -439,8 +439,10 @@ void ListingTest::listingFollowsEveryStorageChange_data()
         storage()->generateAPIItemListForTandro();
         materials = nullptr;
     });
-    for (const auto& [name, operation] : catalogue)
-        QTest::addRow("catalogue: %s", name) << StorageChange([=] { (storage()->*operation)(); });
+    for (const auto& entry : catalogue) {
+        const Operation operation = entry.second;
+        QTest::addRow("catalogue: %s", entry.first) << StorageChange([=] { (storage()->*operation)(); });
+    }
 }
 
 void ListingTest::listingFollowsEveryStorageChange()
