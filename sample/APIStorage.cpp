@@ -124,14 +124,13 @@ struct FilterTerm
 };
 
 // The filter's restricting entries in ascending key order, each value turned into text
-// once. An "All" in any letter case restricts nothing, and neither does the empty text,
-// which every value contains (a missing one too), so neither is looked up per item.
+// once; an "All" in any letter case restricts nothing.
 std::vector<FilterTerm> restrictingTerms(const QMap<QString, QVariant>& filter)
 {
     std::vector<FilterTerm> terms;
     for (auto entry = filter.constBegin(); entry != filter.constEnd(); ++entry) {
         QString text = entry.value().toString();
-        if (!text.isEmpty() && text.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
+        if (text.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
             terms.push_back({entry.key(), std::move(text)});
     }
     return terms;
@@ -149,9 +148,11 @@ bool valueContains(const QVariant& value, const QString& text)
 bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
 {
     for (const FilterTerm& term : terms) {
-        // A key the item lacks reads as the empty text, which holds no restricting text.
+        // A key the item lacks reads as the empty text, which only the empty text is in.
         const auto value = item.metaData.constFind(term.key);
-        if (value == item.metaData.constEnd() || !valueContains(value.value(), term.text))
+        const bool contains
+            = value == item.metaData.constEnd() ? term.text.isEmpty() : valueContains(value.value(), term.text);
+        if (!contains)
             return false;
     }
     return true;
