@@ -8,10 +8,11 @@
 
 #include "bench/BenchMain.h"
 
+#include "core/RuntimeSettings.h"
 #include "host/ImportExportOption.h"
+#include "host/driver/TestSyncService.h"
 #include "host/fakes/GarmentHost.h"
 #include "sync/Qt3.h"
-#include "tests/support/TestSyncService.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,6 +31,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+using ZEVHost::TestSyncService;
 
 namespace {
 
@@ -389,10 +392,21 @@ void Upload_HostSteps(benchmark::State& state)
     host.uninstall();
 }
 
+// What the upload builds on every click before it posts: the system's CA certificates
+// plus the configured one.
+void Upload_TlsConfiguration(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        std::optional<QSslConfiguration> configuration = ZEVAPI::RuntimeSettings::tlsConfiguration();
+        benchmark::DoNotOptimize(configuration);
+    }
+}
+
 BENCHMARK(Upload_SyncWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_ClickVersusBaselines)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(150);
 BENCHMARK(Upload_BarePostBaseline)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_HostSteps)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(Upload_TlsConfiguration)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -403,8 +417,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!qEnvironmentVariableIsSet("ZEV_TEST_SOURCE_DIR"))
-        qputenv("ZEV_TEST_SOURCE_DIR", ZEV_SOURCE_DIR);
     if (!qEnvironmentVariableIsSet("ZEV_SYNC_SERVICE"))
         qputenv("ZEV_SYNC_SERVICE", ZEV_SOURCE_DIR "/tools/sync_service/sync_service.py");
     qunsetenv("ZEV_SYNC_HOST");

@@ -136,11 +136,17 @@ def main(paths):
                  ms(click), ms(value(runs, paired, "bare_ms")), fixed(value(runs, paired, "click_vs_bare"))))
     compare("  share of the click spent in the host's writes (folder, file, GLB)",
             value(runs, "Upload_HostSteps"), value(runs, "Upload_SyncWindow"))
+    compare("  share of the click spent getting the TLS configuration",
+            value(runs, "Upload_TlsConfiguration"), value(runs, "Upload_SyncWindow"))
     compare("longest gap between 5 ms ticks while waiting: UPLOAD / bare POST",
             value(runs, "Upload_SyncWindow", "max_tick_gap_ms"), value(runs, "Upload_BarePostBaseline", "max_tick_gap_ms"),
             ms)
     compare("click to first 5 ms tick (event loop blocked): UPLOAD / bare POST",
             value(runs, "Upload_SyncWindow", "first_tick_ms"), value(runs, "Upload_BarePostBaseline", "first_tick_ms"), ms)
+
+    compare("UPLOAD answered with 100 MiB / with an empty body: peak RSS of the process",
+            value(runs, "AnswerMemory_UploadPeakRss/answer_100MiB", "max_rss_KiB"),
+            value(runs, "AnswerMemory_UploadPeakRss/empty_answer", "max_rss_KiB"), kib)
 
     headers = ("comparison (product / baseline)", "product", "baseline", "ratio")
     widths = [max(len(str(row[i])) for row in rows + [headers]) for i in range(4)]

@@ -49,6 +49,7 @@ endif()
 # (relative to the install prefix, or absolute).
 set(ZEV_PLUGIN_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/zev/plugins" CACHE STRING
     "Where cmake --install puts the plug-in library: the host's plug-in folder")
+# No unversioned link beside it: a host that scans its plug-in folder would load the library twice.
 install(TARGETS ZevLibraryAPI_Plugin
-    LIBRARY DESTINATION "${ZEV_PLUGIN_INSTALL_DIR}" COMPONENT plugin
+    LIBRARY DESTINATION "${ZEV_PLUGIN_INSTALL_DIR}" COMPONENT plugin NAMELINK_SKIP
     RUNTIME DESTINATION "${ZEV_PLUGIN_INSTALL_DIR}" COMPONENT plugin)

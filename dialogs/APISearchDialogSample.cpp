@@ -113,7 +113,7 @@ void APISearchDialogSample::SetSearchMode(SEARCH_ITEM_MODE mode)
 
 std::string APISearchDialogSample::GetSearchResult()
 {
-    return searchResult.toStdString();
+    return ZEVAPI::toHostText(searchResult);
 }
 
 std::vector<LibraryAPIItem> APISearchDialogSample::GetSearchItemList()
@@ -179,59 +179,7 @@ void APISearchDialogSample::generateProductTypeListUI()
     if (!offersProductType(searchMode))
         return;
     // Every product type but the four fabric finishes, which are never offered.
-    productTypeList = QStringList {PT_ALL,
-                                   PT_BERMUDA,
-                                   PT_BLAZER,
-                                   PT_BLOUSE,
-                                   PT_BOXER,
-                                   PT_BOXER_SHORT,
-                                   PT_CAMISOLES,
-                                   PT_CAPRIS,
-                                   PT_CAPS,
-                                   PT_CARGO,
-                                   PT_CIRCULAR_KNIT_DRESS,
-                                   PT_CIRCULAR_KNIT_TOP,
-                                   PT_DENIMS,
-                                   PT_DRESSES,
-                                   PT_FULL_SLEEVE_SHIRTS,
-                                   PT_FLAT_KNIT_DRESS,
-                                   PT_FLAT_KNIT_TOP,
-                                   PT_HALF_SLEEVE_SHIRTS,
-                                   PT_JACKETS,
-                                   PT_JEANS,
-                                   PT_JODHPURI,
-                                   PT_JOGGERS,
-                                   PT_JUMPSUITS,
-                                   PT_KNIT_BOTTOM,
-                                   PT_KURTA,
-                                   PT_LEGGINS,
-                                   PT_NEHRU_JACKET,
-                                   PT_PANTS,
-                                   PT_PLEATED_TROUSERS,
-                                   PT_PYJAMA,
-                                   PT_SHIRT,
-                                   PT_SHORTS,
-                                   PT_SKIRT,
-                                   PT_SUITS,
-                                   PT_SWEATER,
-                                   PT_SWEAT_SHIRT,
-                                   PT_SUIT_2T,
-                                   PT_3PC_SUIT_2T,
-                                   PT_TANK_TOP,
-                                   PT_TANK,
-                                   PT_TRACK_PANT,
-                                   PT_TROUSERS,
-                                   PT_T_SHIRTS_CREW_NECK,
-                                   PT_T_SHIRTS_POLO,
-                                   PT_T_SHIRTS_V_NECK,
-                                   PT_T_SHIRTS_WITH_POCKET,
-                                   PT_T_SHIRTS_WITH_SHORT,
-                                   PT_T_SHIRTS_WITH_JOGGER,
-                                   PT_TUNICS,
-                                   PT_VM_MY_FIT_SHIRTS,
-                                   PT_WAIST_COAT,
-                                   PT_BODY_SUIT,
-                                   PT_ROMPER};
+    productTypeList = QStringList {PT_ALL} + GARMENT_PRODUCT_TYPES;
 }
 
 void APISearchDialogSample::generateSeasonCreatedListUI()

@@ -1,13 +1,11 @@
 #include "dialogs/CredentialVerifier.h"
 
+#include "core/HttpsExchange.h"
+#include "core/RuntimeSettings.h"
 #include "dialogs/SecretText.h"
 #include "plm/PLMSettingDataSample.h"
-#include "core/RuntimeSettings.h"
 
 #include <QByteArray>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -35,26 +33,18 @@ QByteArray basicAuthorization(const QString& id, const QString& password)
 }
 
 // Runs one GET with the given authorization and tells whether the server answered 2xx.
+// The exchange follows no redirect, so the credentials go nowhere else.
 bool serverAccepts(const QUrl& url, const QByteArray& authorization)
 {
-    QNetworkAccessManager manager;
+    const std::optional<QSslConfiguration> tls = ZEVAPI::RuntimeSettings::tlsConfiguration();
+    if (!tls)
+        return false;
     QNetworkRequest request(url);
-    request.setSslConfiguration(ZEVAPI::RuntimeSettings::tlsConfiguration());
-    request.setTransferTimeout(ZEVAPI::RuntimeSettings::transferTimeoutMs());
-    // A redirect must not carry the credentials anywhere else.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("Authorization", authorization);
-
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool accepted = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    delete reply;
-    return accepted;
+    // User input waits until the check has ended.
+    return ZEVAPI::exchangeOverHttps(request, QByteArrayLiteral("GET"), QByteArray(), *tls,
+                                     QEventLoop::ExcludeUserInputEvents)
+        .succeeded();
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 
 namespace ZEVAPISample {
 
-// Checks an ID and password against the PLM server that the PLM settings name: an
+// Checks an ID and password against the PLM server that the PLM settings name: one
 // HTTPS GET of "https://" + the REST end point with the two as HTTP Basic credentials,
-// the server's certificate and host name verified with the library's TLS settings, and
-// the library's transfer timeout. Waits in a local event loop. True only for a 2xx
-// answer. With any protocol but https, or an end point that is no URL, nothing is sent
-// and the answer is false. The library keeps no copy of the password.
+// the server's certificate and host name verified with the library's TLS settings, within
+// the library's transfer timeout and deadline (see core/HttpsExchange.h). Waits in a
+// local event loop. True only for a 2xx answer. With any protocol but https, an end point
+// that is no URL, or a CA file over its size limit, nothing is sent and the answer is
+// false. The library keeps no copy of the password.
 bool verifyCredentialsWithPLMServer(const QString& id, const QString& password);
 
 } // namespace ZEVAPISample

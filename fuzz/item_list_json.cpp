@@ -1,5 +1,5 @@
 // Every item list the writer makes parses as JSON and gives back the names, paths and
-// metadata that went in.
+// metadata that went in, each metadata name once.
 
 #include "fuzz/FuzzInput.h"
 #include "sample/APIUtility.h"
@@ -7,8 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
+#include <QList>
+#include <QPair>
+#include <QSet>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -107,13 +110,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QJsonArray metaArray = out.value(QStringLiteral("metaData")).toArray();
         require(metaArray.size() == 1);
         const QJsonObject meta = metaArray.at(0).toObject();
-        // Keys that differ only in lone surrogates become one key once cleaned.
-        QMap<QString, QString> expected;
-        for (auto entry = in.metaData.cbegin(); entry != in.metaData.cend(); ++entry)
-            expected.insert(readBack(entry.key()), readBack(entry.value().toString()));
-        QMap<QString, QString> written;
+        // Names are unique: of the keys written alike (lone surrogates become U+FFFD) the
+        // first in key order stands. Pairs are compared as sorted lists, because the reader
+        // may give two written names as one text (see readBack) and keeps both.
+        QSet<QString> names;
+        QList<QPair<QString, QString>> expected;
+        for (auto entry = in.metaData.cbegin(); entry != in.metaData.cend(); ++entry) {
+            const QString name = withoutLoneSurrogates(entry.key());
+            if (names.contains(name))
+                continue;
+            names.insert(name);
+            expected.append({readBack(entry.key()), readBack(entry.value().toString())});
+        }
+        QList<QPair<QString, QString>> written;
         for (auto entry = meta.constBegin(); entry != meta.constEnd(); ++entry)
-            written.insert(readBack(entry.key()), read(entry.value()));
+            written.append({readBack(entry.key()), read(entry.value())});
+        std::sort(expected.begin(), expected.end());
+        std::sort(written.begin(), written.end());
         require(written == expected);
     }
     return 0;

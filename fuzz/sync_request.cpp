@@ -1,6 +1,8 @@
-// The sync request builder: the body always parses and gives back the version name, and
-// the query decodes back to the path's UTF-8 bytes, byte for byte.
+// The sync request builder: the body always parses and gives back the version name, the
+// query decodes back to the path's UTF-8 bytes, byte for byte, and a host name that the
+// host setting accepts never moves the request to another port or path.
 
+#include "core/RuntimeSettings.h"
 #include "fuzz/FuzzInput.h"
 #include "sync/SyncRequest.h"
 
@@ -21,11 +23,13 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // First field: the open file's path; second: the version name; the first bit of the
-    // input picks the NEW VERSION choice.
+    // First field: the open file's path; second: the version name; third: a host name (or
+    // "localhost" when it is refused); the first bit of the input picks the NEW VERSION choice.
     const QStringList fields = fuzzFields(data, size);
     const QString path = fields.value(0);
     const QString versionName = fields.value(1);
+    const QString acceptedHost = ZEVAPI::RuntimeSettings::urlHostOf(fields.value(2));
+    const QString host = acceptedHost.isEmpty() ? QStringLiteral("localhost") : acceptedHost;
     const bool createNewVersion = size > 0 && (data[0] & 1);
 
     const QByteArray body = ZEVAPI::syncRequestBody(createNewVersion, versionName);
@@ -43,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(nameBack == nameIn);
     require(!body.contains(' ') || versionName.contains(QLatin1Char(' ')));
 
-    const QUrl url = ZEVAPI::syncRequestUrl(QStringLiteral("localhost"), path);
+    const QUrl url = ZEVAPI::syncRequestUrl(host, path);
     require(url.isValid());
-    require(url.scheme() == QLatin1String("https") && url.host() == QLatin1String("localhost") && url.port() == 55862);
+    require(url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.port() == 55862);
+    require(url.userInfo().isEmpty() && !url.hasFragment());
+    require(acceptedHost.isEmpty() || url.authority(QUrl::FullyEncoded) == host + QStringLiteral(":55862"));
     require(url.path() == QLatin1String("/api/sync/sync-zev"));
     const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
     require(query.startsWith("f="));

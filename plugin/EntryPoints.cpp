@@ -1,5 +1,6 @@
 #include "plugin/EntryPoints.h"
 
+#include "core/BoundaryConstants.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "plugin/PluginGlobals.h"
 
@@ -10,7 +11,7 @@ bool isFirstStart = true;
 namespace ZEVAPI {
 LibraryWindowImplPlugin* tempPoint = nullptr;
 QtRender* myWindowRender = nullptr;
-ZEVAPISample::PLMSettingsSample* currentSettingsWidget = nullptr;
+QPointer<ZEVAPISample::PLMSettingsSample> currentSettingsWidget;
 } // namespace ZEVAPI
 
 extern "C" {
@@ -20,7 +21,8 @@ void DoFunction()
     if (!ZEVAPI::tempPoint)
         return;
     std::string parentFolderID;
-    static_cast<ZEVAPI::LibraryWindowInterface*>(ZEVAPI::tempPoint)->GetParentFolderID("BUTTON1", parentFolderID);
+    static_cast<ZEVAPI::LibraryWindowInterface*>(ZEVAPI::tempPoint)
+        ->GetParentFolderID(ZEVAPI::SYNC_WINDOW_COMMAND, parentFolderID);
 }
 
 void DoFunctionStartUp()
@@ -31,17 +33,17 @@ void DoFunctionAfterLoadingZEVFile(const char*)
 
 const char* GetActionName()
 {
-    return "Tandro SYNC";
+    return ZEVAPI::ACTION_CAPTION;
 }
 
 const char* GetObjectNameTreeToAddAction()
 {
-    return "menu_Setting / menuPlug_In";
+    return ZEVAPI::ACTION_MENU_PATH;
 }
 
 int GetPositionIndexToAddAction()
 {
-    return 1;
+    return ZEVAPI::ACTION_POSITION;
 }
 
 } // extern "C"

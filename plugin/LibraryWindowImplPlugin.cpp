@@ -1,7 +1,8 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
-#include "host/APICommand.h"
+#include "core/BoundaryConstants.h"
 #include "core/HostText.h"
+#include "host/APICommand.h"
 #include "plugin/PluginGlobals.h"
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
@@ -25,6 +26,10 @@ LibraryWindowImplPlugin::LibraryWindowImplPlugin()
 
 LibraryWindowImplPlugin::~LibraryWindowImplPlugin()
 {
+    // The menu action reaches the object through tempPoint; once the object is gone the
+    // action does nothing, as before the first start.
+    if (tempPoint == this)
+        tempPoint = nullptr;
     ZEVAPISample::APIStorage::destroy();
 }
 
@@ -46,13 +51,13 @@ bool LibraryWindowImplPlugin::IsDefaultTab()
 
 std::string LibraryWindowImplPlugin::GetTabName()
 {
-    return "Tandro";
+    return TAB_NAME;
 }
 
 bool LibraryWindowImplPlugin::GetParentFolderID(const std::string& itemID, std::string&)
 {
-    // The menu action's command channel: "BUTTON1" brings up the sync window.
-    if (fromHostText(itemID) != QLatin1String("BUTTON1") || !myWindowRender)
+    // The menu action's command channel: its command brings up the sync window.
+    if (fromHostText(itemID) != QLatin1String(SYNC_WINDOW_COMMAND) || !myWindowRender)
         return false;
     if (!myWindowRender->isHidden()) {
         if (myWindowRender->isMaximized() || myWindowRender->isMinimized())
@@ -124,24 +129,24 @@ void LibraryWindowImplPlugin::DoFunctionAfterLoadingZEVFile(const char*)
 
 const char* LibraryWindowImplPlugin::GetActionName()
 {
-    return "Tandro SYNC1";
+    return MEMBER_ACTION_CAPTION;
 }
 
 const char* LibraryWindowImplPlugin::GetObjectNameTreeToAddAction()
 {
-    return "menu_Setting / menuPlug_In";
+    return ACTION_MENU_PATH;
 }
 
 int LibraryWindowImplPlugin::GetPositionIndexToAddAction()
 {
-    return 1;
+    return ACTION_POSITION;
 }
 
 static std::string tabIconPath()
 {
     if (!APICommand::getInstance()->GetUtilityAPI())
         return std::string();
-    return (SAMPLE_STORAGE_DIRECTORY + QStringLiteral("tandro-sync-black.svg")).toUtf8().toStdString();
+    return toHostText(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("tandro-sync-black.svg"));
 }
 
 std::string LibraryWindowImplPlugin::GetIconOnFilePathForTab()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/LibraryWindowInterface.h"
 #include "core/PluginExport.h"
+#include "host/LibraryWindowInterface.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +9,6 @@
 class QWidget;
 
 namespace ZEVAPI {
-
-class QtRender;
 
 // The plug-in object the host drives: the "Tandro" tab of the library window, the
 // sign-in, the PLM settings page and the "Tandro SYNC" menu action. It has no state of

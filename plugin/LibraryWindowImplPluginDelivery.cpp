@@ -1,9 +1,10 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
-#include "host/APICommand.h"
 #include "core/HostText.h"
+#include "host/APICommand.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
+#include "sample/FileSystemEntry.h"
 
 namespace ZEVAPI {
 
@@ -13,7 +14,9 @@ using PathLookup = bool (ZEVAPISample::APIStorage::*)(const QString&, QString&);
 
 // Thumbnails and previews: the host reads the pictures embedded in its own files; a
 // plain image file is the picture itself. A failed host read is final, since the file
-// itself is not a picture.
+// itself is not a picture. What exists but is no regular file (a folder, FIFO, socket or
+// device) holds no picture, and the host is not asked: its read of a FIFO would block.
+// A missing file is left to the host, as it knows its own files.
 template <typename ReadEmbedded>
 unsigned char* deliverPicture(const std::string& itemID, PathLookup lookup, unsigned int& size,
                               ReadEmbedded readEmbedded)
@@ -21,10 +24,14 @@ unsigned char* deliverPicture(const std::string& itemID, PathLookup lookup, unsi
     QString path;
     if (!(ZEVAPISample::APIStorage::getInstance()->*lookup)(fromHostText(itemID), path))
         return nullptr;
+    const ZEVAPISample::FileSystemEntry::Kind kind
+        = ZEVAPISample::FileSystemEntry::at(path, ZEVAPISample::FileSystemEntry::LinkTarget).kind;
+    if (kind != ZEVAPISample::FileSystemEntry::Missing && kind != ZEVAPISample::FileSystemEntry::RegularFile)
+        return nullptr;
     UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
     if (!utility)
         return nullptr;
-    const std::string hostPath = path.toUtf8().toStdString();
+    const std::string hostPath = toHostText(path);
     if (utility->HasEmbeddedPictures(hostPath))
         return readEmbedded(utility, hostPath, size);
     if (utility->IsDirectImageFile(hostPath))

@@ -1,5 +1,6 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
+#include "core/BoundaryConstants.h"
 #include "core/HostText.h"
 #include "plugin/FolderOrder.h"
 #include "sample/APIStorage.h"
@@ -14,11 +15,6 @@ namespace ZEVAPI {
 namespace {
 
 using ZEVAPISample::LibraryAPIItem;
-
-std::string toHostText(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
 
 // Page pageNo (counted from 1) of pageSize items. The first position is computed in 64
 // bits: (2^32 - 2) * (2^32 - 1) still fits, so a huge page number can never wrap round
@@ -57,9 +53,9 @@ std::string LibraryWindowImplPlugin::GetFavoriteList()
 {
     // The one favourite opens the sync window: its ID is the menu action's command.
     LibraryAPIItem favourite;
-    favourite.itemID = QStringLiteral("BUTTON1");
+    favourite.itemID = QLatin1String(SYNC_WINDOW_COMMAND);
     favourite.itemType = QStringLiteral("FILE");
-    favourite.itemName = QStringLiteral("Tandro SYNC");
+    favourite.itemName = QLatin1String(ACTION_CAPTION);
     return toHostText(generateJSONFromLibraryAPIItemList({favourite}));
 }
 

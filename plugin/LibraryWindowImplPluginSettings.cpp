@@ -11,14 +11,14 @@ QWidget* LibraryWindowImplPlugin::GetPLMSettingsWidget()
     if (currentSettingsWidget)
         ReleasePLMSettingsWidget();
     currentSettingsWidget = new ZEVAPISample::PLMSettingsSample(nullptr);
-    return currentSettingsWidget;
+    return currentSettingsWidget.data();
 }
 
 void LibraryWindowImplPlugin::ReleasePLMSettingsWidget()
 {
     if (!currentSettingsWidget)
         return;
-    delete currentSettingsWidget;
+    delete currentSettingsWidget.data();
     currentSettingsWidget = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 
+#include "core/WaitCursor.h"
 #include "dialogs/APISignIn.h"
 #include "dialogs/APISigninDialogSample.h"
 #include "dialogs/CredentialVerifier.h"
@@ -16,8 +17,12 @@ bool LibraryWindowImplPlugin::Signin()
     // The dialog is gone, with the password it held, before the operation returns.
     auto dialog = std::make_unique<ZEVAPISample::APISigninDialogSample>(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
     dialog->exec();
-    const bool signedIn = dialog->result() == QDialog::Accepted
-        && ZEVAPISample::verifyCredentialsWithPLMServer(dialog->GetID(), dialog->GetPasswd());
+    bool signedIn = false;
+    if (dialog->result() == QDialog::Accepted) {
+        // The dialog has closed; the wait cursor shows that the check with the PLM server runs.
+        const WaitCursor waitCursor;
+        signedIn = ZEVAPISample::verifyCredentialsWithPLMServer(dialog->GetID(), dialog->GetPasswd());
+    }
     ZEVAPISample::APISignIn::getInstance()->SetSignIn(signedIn);
     dialog.reset();
     return ZEVAPISample::APISignIn::getInstance()->GetSignIn();

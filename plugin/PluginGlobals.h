@@ -2,6 +2,8 @@
 
 #include "core/PluginExport.h"
 
+#include <QPointer>
+
 namespace ZEVAPISample {
 class PLMSettingsSample;
 }
@@ -14,8 +16,9 @@ class QtRender;
 extern LibraryWindowImplPlugin* tempPoint;
 // The one sync window, created at first start and never deleted by the plug-in.
 extern QtRender* myWindowRender;
-// The PLM settings page handed to the host last, or null.
-extern ZEVAPISample::PLMSettingsSample* currentSettingsWidget;
+// The PLM settings page handed to the host last, or null; null too once the page is gone,
+// even when the host deleted it without telling the plug-in.
+extern QPointer<ZEVAPISample::PLMSettingsSample> currentSettingsWidget;
 } // namespace ZEVAPI
 
 // True until the first IsPluginEnabled call.

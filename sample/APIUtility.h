@@ -38,7 +38,9 @@ QString GetRandomDateTimer();
 // valid UTF-8, everything else as it is.
 QString jsonQuoted(const QString& text);
 
-// Item-list JSON: the one text format in which lists of items leave the library.
+// Item-list JSON: the one text format in which lists of items leave the library. Each
+// metadata name occurs once in an item: of keys written alike (differing only in lone
+// surrogates, which become U+FFFD) the first in key order is written.
 QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,
                   const QString& dateTime, qint64 fileSize, const QString& thumbnailName,

@@ -1,3 +1,5 @@
 #include "sample/FabricList.h"
 
-myzfab* materials = nullptr;
+#include "core/PluginExport.h"
+
+ZEV_PLUGIN_EXPORT myzfab* materials = nullptr;

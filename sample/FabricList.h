@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/PluginExport.h"
-
 #include <QString>
 
 // The process-wide list of fabric files that the start-up generation turns into
-// "FABRIC" items. The types are complete in this header so that a host can build a
-// list before it creates the plug-in object.
+// "FABRIC" items. The types are complete in this header, which needs nothing but Qt, so
+// that a host can build a list before it creates the plug-in object.
 
 // One entry. Only entries whose flag is 1 become items.
 struct zfab
@@ -56,5 +54,6 @@ struct myzfab
     }
 };
 
-// Null when the library is loaded; the library never assigns it.
-extern ZEV_PLUGIN_EXPORT myzfab* materials;
+// Null when the library is loaded; the library never assigns it. The plug-in library
+// exports it by this plain name.
+extern myzfab* materials;

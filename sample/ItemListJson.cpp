@@ -25,6 +25,17 @@ QString itemKind(const QString& filePath)
     return QStringLiteral("FILE");
 }
 
+// Only a key holding a surrogate or U+FFFD can be written like another key, since lone
+// surrogates are written as U+FFFD.
+bool mayBeWrittenLikeAnotherKey(const QString& key)
+{
+    for (const QChar c : key) {
+        if (c.isSurrogate() || c == QChar(QChar::ReplacementCharacter))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString jsonQuoted(const QString& text)
@@ -115,8 +126,16 @@ void PushBackItem(QString& output, const QString& itemID, const QString& name, c
     if (!metaData.isEmpty()) {
         output += memberSeparator;
         output += QLatin1String("\"metaData\" : [\n{\n");
+        // Names are unique in the object: of keys written alike, the first in key order stands.
+        QStringList namesThatMayRepeat;
         bool first = true;
         for (auto entry = metaData.cbegin(); entry != metaData.cend(); ++entry) {
+            if (mayBeWrittenLikeAnotherKey(entry.key())) {
+                const QString name = jsonQuoted(entry.key());
+                if (namesThatMayRepeat.contains(name))
+                    continue;
+                namesThatMayRepeat.append(name);
+            }
             if (!first)
                 output += memberSeparator;
             first = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Item-type IDs and the classification vocabulary of library items. Each value is
 // computed once, when the library is loaded. "All" in every list imposes no restriction
@@ -111,6 +112,10 @@ extern const QString PT_FABRIC_SHINY;
 extern const QString PT_FABRIC_SILK_SATIN;
 extern const QString PT_FABRIC_VELVET;
 extern const QString PT_ALL;
+
+// The 52 garment types, PT_BERMUDA to PT_ROMPER in declaration order: every product type
+// but the four fabric finishes and "All".
+extern const QStringList GARMENT_PRODUCT_TYPES;
 
 // Seasons created, stored under META_DATA_KEY_4_SEASON_CREATED.
 extern const QString SEASON_INSTITUTIONAL;

@@ -1,12 +1,12 @@
 #!/bin/sh
 # Configures a Release build with the benchmarks, runs every benchmark program and prints
 # the table of ratios (product / baseline, measured in the same run). Each program runs in
-# a sandbox of its own (fresh HOME, offscreen platform). The upload benchmark needs the
+# a sandbox of its own (fresh HOME, offscreen platform). The upload benchmarks need the
 # sync port 55862 free. Usage: scripts/bench.sh [build folder]  (default: build-bench)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-bench"}
-programs="bench_listing bench_file_load bench_startup bench_upload"
+programs="bench_listing bench_file_load bench_startup bench_upload bench_answer_memory"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_BENCHMARKS=ON >/dev/null
 # shellcheck disable=SC2086

@@ -1,5 +1,6 @@
 #!/bin/sh
 # Installs the Debian 12 packages the build, the demo and the tests need, when missing.
+# Installing needs root or sudo; without either it names the packages and stops.
 set -eu
 packages="cmake make g++ clang libclang-rt-14-dev binutils pkg-config
 qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5svg5
@@ -10,11 +11,21 @@ for package in $packages; do
         missing="$missing $package"
     fi
 done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
+[ -n "$missing" ] || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
     sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    {
+        echo "install-deps: these Debian packages are missing:$missing"
+        echo "install-deps: installing them needs root or sudo; as root, run:"
+        echo "  apt-get update && apt-get install -y --no-install-recommends$missing"
+    } >&2
+    exit 1
 fi
+echo "Installing:$missing"
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing

@@ -3,8 +3,10 @@
 
 #include "sync/Qt3.h"
 
+#include "core/BoundaryConstants.h"
 #include "host/APICommand.h"
 #include "sample/SampleConstants.h"
+#include "sync/SyncWindowKeyboard.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <string>
 #include <vector>
@@ -38,14 +41,40 @@ const QPoint CLOSE_ICON_POS(216, 9);
 const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 
-// The image of that name in the storage folder; a missing or unreadable one is a null
-// image, which is not drawn. Only a readable file is handed to QImage: for one it cannot
-// open, QImage tries the name with each image suffix it knows appended in turn,
-// and could load a file of another name.
-QImage storageImage(const QString& fileName)
+// The image at path when it is a readable file, else a null image. Only such a file is
+// handed to QImage: for one it cannot open, QImage tries the name with each image suffix
+// it knows appended in turn, and could load a file of another name.
+QImage readableImage(const QString& path)
 {
-    const QFileInfo file(SAMPLE_STORAGE_DIRECTORY + fileName);
-    return file.isFile() && file.isReadable() ? QImage(file.filePath()) : QImage();
+    const QFileInfo file(path);
+    return file.isFile() && file.isReadable() ? QImage(path) : QImage();
+}
+
+// One of the window's images from the storage folder. Above a device pixel ratio of 1,
+// its "@2x" variant is taken when the folder has a readable one, at ratio 2, so that it
+// covers the same logical pixels as the plain image. A missing or unreadable image
+// stays null and is not drawn.
+QImage windowImage(const QString& fileName, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1) {
+        const QFileInfo plain(fileName);
+        const QString doubled = plain.completeBaseName() + QStringLiteral("@2x.") + plain.suffix();
+        QImage image = readableImage(SAMPLE_STORAGE_DIRECTORY + doubled);
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(2);
+            return image;
+        }
+    }
+    return readableImage(SAMPLE_STORAGE_DIRECTORY + fileName);
+}
+
+// A tooltip shows text that looks like markup as rich text; a colorway name is shown
+// as it is written.
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 } // namespace
@@ -53,6 +82,8 @@ QImage storageImage(const QString& fileName)
 QtRender::QtRender(QWidget* parent)
     : QMainWindow(parent, Qt::FramelessWindowHint)
 {
+    // Named after the menu action that opens it.
+    setAccessibleName(QLatin1String(ACTION_CAPTION));
     for (unsigned int i = 0; i < maxColorwayRows; ++i) {
         QCheckBox* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("colorwayBox%1").arg(i));
@@ -64,6 +95,7 @@ QtRender::QtRender(QWidget* parent)
     auto makeOptionBox = [this](const char* name, const char* text) {
         QCheckBox* box = new QCheckBox(QString::fromLatin1(text), this);
         box->setObjectName(QLatin1String(name));
+        box->setAccessibleName(box->text());
         box->setStyleSheet(QLatin1String(ROW_STYLE));
         return box;
     };
@@ -73,18 +105,22 @@ QtRender::QtRender(QWidget* parent)
 
     versionNameEdit = new QLineEdit(this);
     versionNameEdit->setObjectName(QStringLiteral("versionNameEdit"));
+    versionNameEdit->setAccessibleName(QStringLiteral("NEW VERSION name"));
     versionNameEdit->hide();
 
     uploadButton = new QPushButton(QStringLiteral("UPLOAD"), this);
     uploadButton->setObjectName(QStringLiteral("uploadButton"));
+    uploadButton->setAccessibleName(uploadButton->text());
     uploadButton->setStyleSheet(QLatin1String(UPLOAD_STYLE));
 
     connect(newVersionBox, &QCheckBox::clicked, this, &QtRender::checkBoxNVSlot);
     connect(uploadButton, &QPushButton::clicked, this, &QtRender::ButtonUploadSlot);
+    installSyncWindowKeyboard(*this);
 
-    logoImage = storageImage(QStringLiteral("logo.png"));
-    minimizeImage = storageImage(QStringLiteral("m1.png"));
-    closeImage = storageImage(QStringLiteral("c1.png"));
+    const qreal pixelRatio = devicePixelRatioF();
+    logoImage = windowImage(QStringLiteral("logo.png"), pixelRatio);
+    minimizeImage = windowImage(QStringLiteral("m1.png"), pixelRatio);
+    closeImage = windowImage(QStringLiteral("c1.png"), pixelRatio);
 }
 
 QtRender::~QtRender() = default;
@@ -117,7 +153,11 @@ void QtRender::viewWindow()
         box->hide();
     for (int i = 0; i < rows; ++i) {
         QCheckBox* box = colorwayBoxes[i];
-        box->setText(size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString());
+        const QString name = size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString();
+        box->setText(name);
+        // A long name is cut at the box's edge; the tooltip shows it whole.
+        box->setToolTip(plainToolTip(name));
+        box->setAccessibleName(name);
         box->setGeometry(20, 85 + 25 * i, 200, 20);
         box->show();
     }

@@ -36,18 +36,22 @@ public:
     // Removes the turntable folder beside the open file, if there is one.
     void deleteTurntable();
     // Removes a folder with its files and sub-folders; hidden entries stay, and so does
-    // a folder that still holds them. Symbolic links are removed as links, never followed.
+    // a folder that still holds them. Symbolic links are removed as links, never followed,
+    // and a file with other names (hard links) keeps its mode.
     void deleteFolder(QDir& dir);
 
     // Tells the sync service which file to take.
     void sendFileTo(QString path, bool createNewVersion, QString versionName);
     void getRequest(QUrl url, QByteArray body);
 
+    // Dragging by the title bar, the title-bar icons and the painting. The four handlers
+    // are slots too, the first four of the window's slot table.
+    Q_SLOT void mouseMoveEvent(QMouseEvent* mevent) override;
+    Q_SLOT void mousePressEvent(QMouseEvent* mevent) override;
+    Q_SLOT void mouseReleaseEvent(QMouseEvent* mevent) override;
+    Q_SLOT void paintEvent(QPaintEvent* pevent) override;
+
 public slots:
-    void mouseMoveEvent(QMouseEvent* mevent) override;
-    void mousePressEvent(QMouseEvent* mevent) override;
-    void mouseReleaseEvent(QMouseEvent* mevent) override;
-    void paintEvent(QPaintEvent* pevent) override;
     void ButtonCloseSlot();
     void ButtonMinimizeSlot();
     void ButtonRenderSlot();

@@ -6,6 +6,8 @@
 #include "host/APICommand.h"
 #include "host/ImportExportOption.h"
 #include "core/HostText.h"
+#include "sample/FileSystemEntry.h"
+#include "sync/TurntableFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,12 +22,56 @@ namespace ZEVAPI {
 
 namespace {
 
-// The folder part of the open file's path (up to and including its last '/' or '\' at
-// index 1 or later) followed by "Turntable/". A path without such a separator gives the
-// relative "Turntable/", under the working directory.
+using ZEVAPISample::FileSystemEntry;
+
+// A colorway name comes from the garment file and becomes folder and file names inside
+// the turntable folder. "/" inside a name makes nested folders; a name that could reach
+// outside the folder or name the folder itself (empty, absolute, or with a "." or ".."
+// component) is not used.
+bool isSafeColorwayName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList components = name.split(QLatin1Char('/'));
+    return !components.contains(QStringLiteral(".")) && !components.contains(QStringLiteral(".."));
+}
+
+// Removing the turntable folder leaves hidden entries in place, so a link planted there
+// can outlast it, and the host follows links when it writes. True when an entry on the
+// way from the turntable folder to relativePath, the last one included, is a symbolic link.
+bool passesThroughALink(const QString& turntableFolder, const QString& relativePath)
+{
+    QString path = turntableFolder;
+    const QStringList components = relativePath.split(QLatin1Char('/'));
+    for (const QString& component : components) {
+        path += component;
+        if (FileSystemEntry::at(path, FileSystemEntry::LinkItself).kind == FileSystemEntry::SymbolicLink)
+            return true;
+        path += QLatin1Char('/');
+    }
+    return false;
+}
+
+// Whether the host may write an output at the turntable folder + relativePath: no link
+// on the way, and at the target nothing yet or a regular file that has no other name (a
+// hard link would carry the write to that name; a FIFO would block the host).
+bool isSafeOutputTarget(const QString& turntableFolder, const QString& relativePath)
+{
+    if (passesThroughALink(turntableFolder, relativePath))
+        return false;
+    const FileSystemEntry target = FileSystemEntry::at(turntableFolder + relativePath, FileSystemEntry::LinkItself);
+    return target.kind == FileSystemEntry::Missing || target.isFileOfItsOwn();
+}
+
 QString turntableFolder(UtilityAPIInterface& utility)
 {
-    const QString openFilePath = fromHostText(utility.GetOpenFilePath());
+    return turntableFolderOf(fromHostText(utility.GetOpenFilePath()));
+}
+
+} // namespace
+
+QString turntableFolderOf(const QString& openFilePath)
+{
     int folderLength = 0;
     for (int i = openFilePath.size() - 1; i >= 1; --i) {
         const QChar c = openFilePath.at(i);
@@ -36,18 +82,6 @@ QString turntableFolder(UtilityAPIInterface& utility)
     }
     return openFilePath.left(folderLength) + QStringLiteral("Turntable/");
 }
-
-// A colorway name comes from the garment file and becomes folder and file names inside
-// the turntable folder. "/" inside a name makes nested folders; a name that could reach
-// outside the folder (empty, absolute, or with a ".." component) is not used.
-bool isSafeColorwayName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
-        return false;
-    return !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-}
-
-} // namespace
 
 bool QtRender::createGLB(QString path)
 {
@@ -98,7 +132,10 @@ void QtRender::deleteFolder(QDir& dir)
         QFile::remove(path + QLatin1Char('/') + link);
     for (const QString& file : files) {
         const QString filePath = path + QLatin1Char('/') + file;
-        QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // A file's mode belongs to all its names; removing one name needs no permission on
+        // the file, so a file with other names (hard links) keeps its mode.
+        if (FileSystemEntry::at(filePath, FileSystemEntry::LinkItself).isFileOfItsOwn())
+            QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(filePath);
     }
     for (const QString& folder : folders) {
@@ -134,16 +171,20 @@ void QtRender::ButtonRenderSlot()
         if (!colorwayBoxes[j]->isChecked())
             continue;
         const QString name = fromHostText(names[size_t(j)]);
-        if (!isSafeColorwayName(name))
+        if (!isSafeColorwayName(name) || passesThroughALink(folder, name))
             continue;
-        const QString colorwayFolder = folder + name + QLatin1Char('/');
-        QDir().mkpath(colorwayFolder);
-        if (exportGlb) {
+        QDir().mkpath(folder + name);
+        if (FileSystemEntry::at(folder + name, FileSystemEntry::LinkItself).kind != FileSystemEntry::Directory)
+            continue;
+        const QString glb = name + QLatin1Char('/') + name + QStringLiteral(".glb");
+        const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
+        // The active colorway only matters to the GLB export, so a skipped GLB skips it too.
+        if (exportGlb && isSafeOutputTarget(folder, glb)) {
             utility->SetActiveColorwayIndex(j);
-            createGLB(colorwayFolder + name + QStringLiteral(".glb"));
+            createGLB(folder + glb);
         }
-        if (renderTurntable)
-            exporter->WriteTurntableImage((colorwayFolder + name + QStringLiteral(".png")).toStdWString(), j);
+        if (renderTurntable && isSafeOutputTarget(folder, png))
+            exporter->WriteTurntableImage((folder + png).toStdWString(), j);
     }
 
     utility->SetActiveColorwayIndex(savedColorway);

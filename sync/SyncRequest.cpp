@@ -1,12 +1,14 @@
 #include "sync/SyncRequest.h"
 
+#include "core/BoundaryConstants.h"
 #include "sample/APIUtility.h"
 
 namespace ZEVAPI {
 
 QUrl syncRequestUrl(const QString& host, const QString& openFilePath)
 {
-    const QString url = QStringLiteral("https://") + host + QStringLiteral(":55862/api/sync/sync-zev?f=")
+    const QString url = QStringLiteral("https://") + host + QLatin1Char(':') + QString::number(SYNC_SERVICE_PORT)
+        + QLatin1String(SYNC_SERVICE_PATH) + QStringLiteral("?f=")
         + QString::fromLatin1(QUrl::toPercentEncoding(openFilePath));
     return QUrl(url, QUrl::TolerantMode);
 }

@@ -8,9 +8,9 @@ namespace ZEVAPI {
 
 // The request that tells the sync service which file to take.
 
-// "https://" + host + ":55862/api/sync/sync-zev?f=" + the open file's path, its UTF-8
-// bytes percent-encoded (every byte but A-Z a-z 0-9 - . _ ~, "/" included), parsed in
-// tolerant mode.
+// "https://" + host + ":" + SYNC_SERVICE_PORT + SYNC_SERVICE_PATH + "?f=" + the open file's
+// path, its UTF-8 bytes percent-encoded (every byte but A-Z a-z 0-9 - . _ ~, "/" included),
+// parsed in tolerant mode.
 QUrl syncRequestUrl(const QString& host, const QString& openFilePath);
 
 // {"createNewVersion":true|false,"versionName":"..."} without whitespace, in UTF-8.

@@ -170,7 +170,7 @@ QString GarmentHost::colorwayName(int index) const
 std::string GarmentHost::GetOpenFilePath()
 {
     callLog.record("GetOpenFilePath");
-    return openFile.toStdString();
+    return openFileBytes.isEmpty() ? openFile.toStdString() : openFileBytes.toStdString();
 }
 
 std::wstring GarmentHost::GetOpenFilePathW()

@@ -30,7 +30,19 @@ public:
 
     void setColorways(const QStringList& names) { colorwayNames = names; }
     QStringList colorways() const { return colorwayNames; }
-    void setOpenFilePath(const QString& path) { openFile = path; }
+    void setOpenFilePath(const QString& path)
+    {
+        openFile = path;
+        openFileBytes.clear();
+    }
+    // An open file whose path bytes need not be UTF-8 (a file system that holds other
+    // bytes): GetOpenFilePath hands out these bytes as they are; the wide path is their
+    // local decoding.
+    void setOpenFilePathBytes(const QByteArray& bytes)
+    {
+        openFile = QString::fromLocal8Bit(bytes);
+        openFileBytes = bytes;
+    }
     QString openFilePath() const { return openFile; }
     void setActiveColorway(int index) { activeColorway = index; }
     int activeColorwayIndex() const { return activeColorway; }
@@ -71,6 +83,7 @@ private:
 
     QStringList colorwayNames;
     QString openFile;
+    QByteArray openFileBytes;
     int activeColorway = 0;
     int totalOverride = -1;
     bool embeddedReadsFail = false;

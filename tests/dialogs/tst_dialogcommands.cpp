@@ -1,8 +1,8 @@
 // zevhost search and zevhost signin against the built shared library: the dialogs
 // answered from the command line, the plug-in's results printed as they came.
 
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/support/ZevhostRun.h"
 
 #include <QImage>
@@ -11,31 +11,13 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include <algorithm>
+using ZEVHost::TestSyncService;
 
 namespace {
 
-struct Run
+ZevhostRun zevhost(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment())
 {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run zevhost(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment())
-{
-    const ZevhostRun run = runZevhost(arguments, QString(), extra);
-    return {run.exitCode, run.out, run.errText()};
-}
-
-// The error stream without the platform's own start-up notes.
-QString errorLines(const QString& err)
-{
-    QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QString& line) { return !line.startsWith(QLatin1String("zevhost")); }),
-                lines.end());
-    return lines.join(QLatin1Char('\n'));
+    return runZevhost(arguments, QString(), extra);
 }
 
 QStringList namesIn(const QByteArray& json)
@@ -75,15 +57,13 @@ void DialogCommandsTest::searchPrintsTheResult_data()
     QTest::addColumn<QByteArray>("firstLine");
     QTest::addColumn<QStringList>("names");
 
-    QTest::addRow("all fabrics") << QStringList {"FABRIC"} << QByteArray("returned: true")
-                                 << QStringList {"Denim.zfab", "Silk.zfab", "Raw Silk.zfab"};
-    QTest::addRow("name") << QStringList {"FABRIC", "--name", "SILK"} << QByteArray("returned: true")
-                          << QStringList {"Silk.zfab", "Raw Silk.zfab"};
-    QTest::addRow("no match") << QStringList {"FABRIC", "--name", "wool"} << QByteArray("returned: true")
-                              << QStringList();
-    QTest::addRow("other kind") << QStringList {"TRIM"} << QByteArray("returned: true") << QStringList();
-    QTest::addRow("cancelled") << QStringList {"PATTERN", "--product-type", "Jeans", "--cancel"}
-                               << QByteArray("returned: false") << QStringList();
+    const auto row = [](const char* name, const QStringList& arguments, const QByteArray& firstLine,
+                        const QStringList& names) { QTest::addRow("%s", name) << arguments << firstLine << names; };
+    row("all fabrics", {"FABRIC"}, "returned: true", {"Denim.zfab", "Silk.zfab", "Raw Silk.zfab"});
+    row("name", {"FABRIC", "--name", "SILK"}, "returned: true", {"Silk.zfab", "Raw Silk.zfab"});
+    row("no match", {"FABRIC", "--name", "wool"}, "returned: true", {});
+    row("other kind", {"TRIM"}, "returned: true", {});
+    row("cancelled", {"PATTERN", "--product-type", "Jeans", "--cancel"}, "returned: false", {});
 }
 
 void DialogCommandsTest::searchPrintsTheResult()
@@ -93,9 +73,10 @@ void DialogCommandsTest::searchPrintsTheResult()
     QFETCH(QStringList, names);
     const QString screenshot = QDir::current().absoluteFilePath(QStringLiteral("search.png"));
 
-    const Run run = zevhost(QStringList {"search"} + arguments + fabrics + QStringList {"--screenshot", screenshot});
+    const ZevhostRun run
+        = zevhost(QStringList {"search"} + arguments + fabrics + QStringList {"--screenshot", screenshot});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(errorLines(run.err), QString());
+    QCOMPARE(run.errText(), QString());
     const int lineEnd = run.out.indexOf('\n');
     QCOMPARE(run.out.left(lineEnd), firstLine);
     const QByteArray result = run.out.mid(lineEnd + 1);
@@ -112,14 +93,14 @@ void DialogCommandsTest::searchPrintsTheResult()
 
 void DialogCommandsTest::searchRefusesCriteriaTheDialogLacks()
 {
-    const Run run = zevhost({"search", "TRIM", "--division", "VYX Platform", "--brand", "ZEV Mens"});
+    const ZevhostRun run = zevhost({"search", "TRIM", "--division", "VYX Platform", "--brand", "ZEV Mens"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    QCOMPARE(errorLines(run.err), QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\""));
+    QCOMPARE(run.errText(), QStringLiteral("zevhost: the dialog offers no brand \"ZEV Mens\"\n"));
 
-    const Run noProductType = zevhost({"search", "FABRIC", "--product-type", "Jeans"});
+    const ZevhostRun noProductType = zevhost({"search", "FABRIC", "--product-type", "Jeans"});
     QCOMPARE(noProductType.exitCode, 1);
-    QCOMPARE(errorLines(noProductType.err), QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\""));
+    QCOMPARE(noProductType.errText(), QStringLiteral("zevhost: the dialog offers no product-type \"Jeans\"\n"));
 }
 
 void DialogCommandsTest::signin_data()
@@ -130,16 +111,14 @@ void DialogCommandsTest::signin_data()
 
     const QString yes = QStringLiteral("dialog shown: true\nsigned in: true\n");
     const QString no = QStringLiteral("dialog shown: true\nsigned in: false\n");
-    QTest::addRow("password from the environment")
-        << QStringList {"--id", "ana@example.com", "--password-env", "PW"} << yes << 1;
-    QTest::addRow("password on the command line")
-        << QStringList {"--id", "ana@example.com", "--password", "pass word"} << yes << 1;
-    QTest::addRow("wrong password") << QStringList {"--id", "ana@example.com", "--password", "pass"} << no << 1;
-    QTest::addRow("cancelled") << QStringList {"--id", "ana@example.com", "--password-env", "PW", "--cancel"} << no
-                               << 0;
-    QTest::addRow("http protocol") << QStringList {"--id", "ana@example.com", "--password-env",
-                                                   "PW",   "--plm-protocol",  "http"}
-                                   << no << 0;
+    const auto row = [](const char* name, const QStringList& arguments, const QString& out, int requests) {
+        QTest::addRow("%s", name) << arguments << out << requests;
+    };
+    row("password from the environment", {"--id", "ana@example.com", "--password-env", "PW"}, yes, 1);
+    row("password on the command line", {"--id", "ana@example.com", "--password", "pass word"}, yes, 1);
+    row("wrong password", {"--id", "ana@example.com", "--password", "pass"}, no, 1);
+    row("cancelled", {"--id", "ana@example.com", "--password-env", "PW", "--cancel"}, no, 0);
+    row("http protocol", {"--id", "ana@example.com", "--password-env", "PW", "--plm-protocol", "http"}, no, 0);
 }
 
 void DialogCommandsTest::signin()
@@ -157,13 +136,13 @@ void DialogCommandsTest::signin()
     extra.insert(QStringLiteral("ZEV_CA_FILE"), TestSyncService::caFile());
     const QString screenshot = QDir::current().absoluteFilePath(QStringLiteral("signin.png"));
 
-    const Run run = zevhost(QStringList {"signin", "--plm-endpoint",
-                                         QStringLiteral("localhost:%1/endpoint_uri").arg(service.port()),
-                                         "--screenshot", screenshot}
-                                + arguments,
-                            extra);
+    const ZevhostRun run = zevhost(QStringList {"signin", "--plm-endpoint",
+                                                QStringLiteral("localhost:%1/endpoint_uri").arg(service.port()),
+                                                "--screenshot", screenshot}
+                                       + arguments,
+                                   extra);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(errorLines(run.err), QString());
+    QCOMPARE(run.errText(), QString());
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(service.requests().size(), requests);
     QVERIFY(!QImage(screenshot).isNull());

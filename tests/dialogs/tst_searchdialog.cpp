@@ -2,21 +2,23 @@
 // the plug-in's search operation that runs it modally for the host.
 
 #include "dialogs/APISearchDialogSample.h"
+#include "host/driver/ModalDialogAnswerer.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
-#include "tests/dialogs/ModalDialogAnswerer.h"
 #include "tests/support/ItemListIds.h"
+#include "tests/support/RecordingTranslator.h"
+#include "tests/support/SlotTable.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTranslator>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISearchDialogSample;
 using ZEVAPISample::APIStorage;
-using ZEVAPISample::LibraryAPIItem;
+using ZEVHost::ModalDialogAnswerer;
 
 namespace {
 
@@ -30,21 +32,20 @@ struct Classification
     QString season;
 };
 
+// An item of the data type, with the classification entries that are not empty.
 void store(const QString& id, const QString& name, const QString& dataType, const Classification& classes = {})
 {
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = name;
-    item->metaData.insert(QStringLiteral("Data Type"), dataType);
+    TestItem item(id);
+    item.name(name).meta(QStringLiteral("Data Type"), dataType);
     const QList<QPair<QString, QString>> entries = {{QStringLiteral("ZEV Service Division"), classes.division},
                                                     {QStringLiteral("Brand"), classes.brand},
                                                     {QStringLiteral("Product Type"), classes.productType},
                                                     {QStringLiteral("Season Created"), classes.season}};
     for (const auto& entry : entries) {
         if (!entry.second.isEmpty())
-            item->metaData.insert(entry.first, entry.second);
+            item.meta(entry.first, entry.second);
     }
-    APIStorage::getInstance()->append(item);
+    item.store();
 }
 
 const QStringList itemTypes = {"PATTERN",
@@ -70,14 +71,6 @@ QStringList storeOneItemPerType()
         store(type + QStringLiteral("_1"), QStringLiteral("Sample ") + type, type);
         ids << type + QStringLiteral("_1");
     }
-    return ids;
-}
-
-QStringList idsOf(const std::vector<LibraryAPIItem>& items)
-{
-    QStringList ids;
-    for (const LibraryAPIItem& item : items)
-        ids << item.itemID;
     return ids;
 }
 
@@ -164,20 +157,6 @@ const QStringList offeredProductTypes = {
 const QStringList allSeasons = {
     "All", "institutional", "PEM-Core", "Regular/Season Core", "AutumnWinter 19", "SpringSummer 20", "AutumnWinter 20"};
 
-// Records every text that goes through Qt's translation, with its context.
-class RecordingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
-        seen << QStringLiteral("%1|%2").arg(QLatin1String(context), QString::fromUtf8(sourceText));
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-
-    mutable QStringList seen;
-};
-
 } // namespace
 
 class SearchDialogTest : public QObject
@@ -251,14 +230,10 @@ void SearchDialogTest::formAndMetaObject()
     const QMetaObject* meta = dialog.metaObject();
     QCOMPARE(QByteArray(meta->className()), QByteArray("ZEVAPISample::APISearchDialogSample"));
     QCOMPARE(dialog.qt_metacast("Ui::DialogSearch"), static_cast<void*>(static_cast<Ui::DialogSearch*>(&dialog)));
-    QCOMPARE(meta->methodCount() - meta->methodOffset(), 3);
-    const QByteArrayList slotSignatures = {"OnAccept()", "OnReject()", "OnServiceDivisionComboBox(int)"};
-    for (int i = 0; i < slotSignatures.size(); ++i) {
-        const QMetaMethod method = meta->method(meta->methodOffset() + i);
-        QCOMPARE(method.methodSignature(), slotSignatures.at(i));
-        QCOMPARE(method.access(), QMetaMethod::Protected);
-        QCOMPARE(method.methodType(), QMetaMethod::Slot);
-    }
+    QCOMPARE(slotTableOf(meta),
+             QStringLiteral("OnAccept() protected slot\n"
+                            "OnReject() protected slot\n"
+                            "OnServiceDivisionComboBox(int) protected slot"));
 }
 
 void SearchDialogTest::modeTable_data()
@@ -417,41 +392,17 @@ void SearchDialogTest::criteriaNarrowTheSearch_data()
     QTest::addColumn<QString>("season");
     QTest::addColumn<QStringList>("found");
 
-    QTest::addRow("everything at All") << ""
-                                       << "All"
-                                       << "All"
-                                       << "All"
-                                       << "All" << QStringList {"P1", "P2", "P3", "P4"};
-    QTest::addRow("name ignores case") << "JACKET"
-                                       << "All"
-                                       << "All"
-                                       << "All"
-                                       << "All" << QStringList {"P1", "P3"};
-    QTest::addRow("division") << ""
-                              << "NQ Service Division"
-                              << "All"
-                              << "All"
-                              << "All" << QStringList {"P2"};
-    QTest::addRow("division and brand") << ""
-                                        << "ZEV Service Division"
-                                        << "ZEV Mens"
-                                        << "All"
-                                        << "All" << QStringList {"P1"};
-    QTest::addRow("product type by substring") << ""
-                                               << "All"
-                                               << "All"
-                                               << "Shirt"
-                                               << "All" << QStringList {"P2"};
-    QTest::addRow("season") << ""
-                            << "All"
-                            << "All"
-                            << "All"
-                            << "AutumnWinter 19" << QStringList {"P3"};
-    QTest::addRow("all criteria at once") << "coat"
-                                          << "ZEV Service Division"
-                                          << "ZEV Womens"
-                                          << "Jackets"
-                                          << "SpringSummer 20" << QStringList {"P4"};
+    const auto row = [](const char* name, const QString& typed, const QString& division, const QString& brand,
+                        const QString& productType, const QString& season, const QStringList& found) {
+        QTest::addRow("%s", name) << typed << division << brand << productType << season << found;
+    };
+    row("everything at All", "", "All", "All", "All", "All", {"P1", "P2", "P3", "P4"});
+    row("name ignores case", "JACKET", "All", "All", "All", "All", {"P1", "P3"});
+    row("division", "", "NQ Service Division", "All", "All", "All", {"P2"});
+    row("division and brand", "", "ZEV Service Division", "ZEV Mens", "All", "All", {"P1"});
+    row("product type by substring", "", "All", "All", "Shirt", "All", {"P2"});
+    row("season", "", "All", "All", "All", "AutumnWinter 19", {"P3"});
+    row("all criteria at once", "coat", "ZEV Service Division", "ZEV Womens", "Jackets", "SpringSummer 20", {"P4"});
 }
 
 void SearchDialogTest::criteriaNarrowTheSearch()

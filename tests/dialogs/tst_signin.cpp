@@ -1,22 +1,28 @@
 // The sign-in: the process-wide state, the dialog that collects the ID and password,
-// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS.
+// and the plug-in's sign-in operation that checks them with the PLM server over HTTPS
+// under a wait cursor.
 
 #include "dialogs/APISignIn.h"
 #include "dialogs/APISigninDialogSample.h"
+#include "host/driver/ModalDialogAnswerer.h"
+#include "host/driver/TestSyncService.h"
 #include "plm/PLMSettingDataSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
-#include "tests/dialogs/ModalDialogAnswerer.h"
+#include "tests/support/RecordingTranslator.h"
+#include "tests/support/SlotTable.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 
+#include <QGuiApplication>
 #include <QStyle>
 #include <QTcpServer>
-#include <QTranslator>
+#include <QTemporaryDir>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISignIn;
 using ZEVAPISample::APISigninDialogSample;
 using ZEVAPISample::PLMSettingDataSample;
+using ZEVHost::ModalDialogAnswerer;
+using ZEVHost::TestSyncService;
 
 namespace {
 
@@ -80,19 +86,6 @@ quint16 closedPort()
     return port;
 }
 
-class RecordingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
-        seen << QStringLiteral("%1|%2").arg(QLatin1String(context), QString::fromUtf8(sourceText));
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-
-    mutable QStringList seen;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
@@ -125,20 +118,21 @@ private slots:
     void serverProblemsFailTheSignIn();
     void nothingIsSentUnlessHttps_data();
     void nothingIsSentUnlessHttps();
+    void waitCursorWhileTheServerHoldsTheAnswer();
 };
 
 void SignInTest::initTestCase()
 {
-    const QString caFile = TestSyncService::caFile();
-    QVERIFY(!caFile.isEmpty());
-    qputenv("ZEV_CA_FILE", caFile.toLocal8Bit());
+    QVERIFY(!TestSyncService::caFile().isEmpty());
 }
 
 void SignInTest::init()
 {
     APISignIn::destroy();
     PLMSettingDataSample::destroy();
+    qputenv("ZEV_CA_FILE", QFile::encodeName(TestSyncService::caFile()));
     qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+    qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
 }
 
 void SignInTest::cleanup()
@@ -146,6 +140,8 @@ void SignInTest::cleanup()
     APISignIn::destroy();
     PLMSettingDataSample::destroy();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    // Whichever way the sign-in ended, it left no cursor behind.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void SignInTest::stateStartsSignedOutAndDestroyStartsAfresh()
@@ -198,14 +194,7 @@ void SignInTest::formAndMetaObject()
     const QMetaObject* meta = dialog.metaObject();
     QCOMPARE(QByteArray(meta->className()), QByteArray("ZEVAPISample::APISigninDialogSample"));
     QCOMPARE(dialog.qt_metacast("Ui::DialogSignIn"), static_cast<void*>(static_cast<Ui::DialogSignIn*>(&dialog)));
-    QCOMPARE(meta->methodCount() - meta->methodOffset(), 2);
-    const QByteArrayList slotSignatures = {"OnAccept()", "OnReject()"};
-    for (int i = 0; i < slotSignatures.size(); ++i) {
-        const QMetaMethod method = meta->method(meta->methodOffset() + i);
-        QCOMPARE(method.methodSignature(), slotSignatures.at(i));
-        QCOMPARE(method.access(), QMetaMethod::Protected);
-        QCOMPARE(method.methodType(), QMetaMethod::Slot);
-    }
+    QCOMPARE(slotTableOf(meta), QStringLiteral("OnAccept() protected slot\nOnReject() protected slot"));
 }
 
 void SignInTest::dialogTakesTheTextsAsTyped_data()
@@ -217,24 +206,19 @@ void SignInTest::dialogTakesTheTextsAsTyped_data()
     QTest::addColumn<QString>("takenID");
     QTest::addColumn<QString>("takenPassword");
 
-    QTest::addRow("OK with both fields empty") << ""
-                                               << "" << Answer::Ok << int(QDialog::Accepted) << ""
-                                               << "";
-    QTest::addRow("blanks kept") << "  ana@example.com "
-                                 << " pass word  " << Answer::Ok << int(QDialog::Accepted) << "  ana@example.com "
-                                 << " pass word  ";
-    QTest::addRow("no e-mail address") << "ana"
-                                       << "x" << Answer::Ok << int(QDialog::Accepted) << "ana"
-                                       << "x";
-    QTest::addRow("Cancel") << "ana"
-                            << "x" << Answer::Cancel << int(QDialog::Rejected) << ""
-                            << "";
-    QTest::addRow("Escape") << "ana"
-                            << "x" << Answer::Escape << int(QDialog::Rejected) << ""
-                            << "";
-    QTest::addRow("close") << "ana"
-                           << "x" << Answer::Close << int(QDialog::Rejected) << ""
-                           << "";
+    const auto row = [](const char* name, const QString& id, const QString& password, Answer how, int result,
+                        const QString& takenID, const QString& takenPassword) {
+        QTest::addRow("%s", name) << id << password << how << result << takenID << takenPassword;
+    };
+    const int accepted = QDialog::Accepted;
+    const int rejected = QDialog::Rejected;
+    row("OK with both fields empty", "", "", Answer::Ok, accepted, "", "");
+    row("blanks kept", "  ana@example.com ", " pass word  ", Answer::Ok, accepted, "  ana@example.com ",
+        " pass word  ");
+    row("no e-mail address", "ana", "x", Answer::Ok, accepted, "ana", "x");
+    row("Cancel", "ana", "x", Answer::Cancel, rejected, "", "");
+    row("Escape", "ana", "x", Answer::Escape, rejected, "", "");
+    row("close", "ana", "x", Answer::Close, rejected, "", "");
 }
 
 void SignInTest::dialogTakesTheTextsAsTyped()
@@ -332,13 +316,14 @@ void SignInTest::credentialsCheckedByTheServer_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<QString>("scheme");
 
-    QTest::addRow("right credentials") << acceptedID << acceptedPassword << true << "";
-    QTest::addRow("end point typed with its scheme") << acceptedID << acceptedPassword << true << "HTTPS://";
-    QTest::addRow("wrong password") << acceptedID << "s3cret pasS " << false << "";
-    QTest::addRow("wrong ID") << " bob@example.com" << acceptedPassword << false << "";
-    QTest::addRow("blanks trimmed away") << acceptedID.trimmed() << acceptedPassword.trimmed() << false << "";
-    QTest::addRow("both empty") << ""
-                                << "" << false << "";
+    const auto row = [](const char* name, const QString& id, const QString& password, bool signedIn,
+                        const QString& scheme) { QTest::addRow("%s", name) << id << password << signedIn << scheme; };
+    row("right credentials", acceptedID, acceptedPassword, true, "");
+    row("end point typed with its scheme", acceptedID, acceptedPassword, true, "HTTPS://");
+    row("wrong password", acceptedID, "s3cret pasS ", false, "");
+    row("wrong ID", " bob@example.com", acceptedPassword, false, "");
+    row("blanks trimmed away", acceptedID.trimmed(), acceptedPassword.trimmed(), false, "");
+    row("both empty", "", "", false, "");
 }
 
 void SignInTest::credentialsCheckedByTheServer()
@@ -397,33 +382,71 @@ void SignInTest::serverProblemsFailTheSignIn_data()
 {
     QTest::addColumn<TestSyncService::Certificate>("certificate");
     QTest::addColumn<TestSyncService::Mode>("mode");
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("listening");
-    // Whether the request gets past the TLS handshake at all.
-    QTest::addColumn<bool>("requestReachesServer");
+    QTest::addColumn<bool>("oversizedCaFile");
+    // 1 when the GET gets past the TLS handshake; never more, so that a server that drops
+    // the connection does not see the credentials again.
+    QTest::addColumn<int>("requestsReceived");
 
     using Certificate = TestSyncService::Certificate;
     using Mode = TestSyncService::Mode;
-    QTest::addRow("untrusted authority") << Certificate::UntrustedAuthority << Mode::Normal << true << false;
-    QTest::addRow("wrong host name") << Certificate::WrongHostName << Mode::Normal << true << false;
-    QTest::addRow("nothing listening") << Certificate::TrustedLocalhost << Mode::Normal << false << false;
-    QTest::addRow("server error") << Certificate::TrustedLocalhost << Mode::Status << true << true;
-    QTest::addRow("connection dropped") << Certificate::TrustedLocalhost << Mode::Drop << true << true;
-    QTest::addRow("no answer in time") << Certificate::TrustedLocalhost << Mode::Stall << true << true;
+    struct Row
+    {
+        const char* name;
+        Certificate certificate;
+        Mode mode;
+        int status;
+        bool listening;
+        bool oversizedCaFile;
+        int requestsReceived;
+    };
+    const Certificate trusted = Certificate::TrustedLocalhost;
+    const Row rows[] = {
+        {"untrusted authority", Certificate::UntrustedAuthority, Mode::Normal, 0, true, false, 0},
+        {"wrong host name", Certificate::WrongHostName, Mode::Normal, 0, true, false, 0},
+        {"nothing listening", trusted, Mode::Normal, 0, false, false, 0},
+        {"server error", trusted, Mode::Status, 500, true, false, 1},
+        {"301 redirect not followed", trusted, Mode::Status, 301, true, false, 1},
+        {"307 redirect not followed", trusted, Mode::Status, 307, true, false, 1},
+        {"connection dropped", trusted, Mode::Drop, 0, true, false, 1},
+        {"no answer in time", trusted, Mode::Stall, 0, true, false, 1},
+        // A 200 that would end after 30 s; the deadline ends it first.
+        {"answer dripping past the deadline", trusted, Mode::Drip, 0, true, false, 1},
+        {"CA file over 16 MiB", trusted, Mode::Normal, 0, true, true, 0},
+    };
+    for (const Row& row : rows)
+        QTest::addRow("%s", row.name) << row.certificate << row.mode << row.status << row.listening
+                                      << row.oversizedCaFile << row.requestsReceived;
 }
 
 void SignInTest::serverProblemsFailTheSignIn()
 {
     QFETCH(TestSyncService::Certificate, certificate);
     QFETCH(TestSyncService::Mode, mode);
+    QFETCH(int, status);
     QFETCH(bool, listening);
-    QFETCH(bool, requestReachesServer);
+    QFETCH(bool, oversizedCaFile);
+    QFETCH(int, requestsReceived);
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "300");
+    qputenv("ZEV_TRANSFER_DEADLINE_MS", "1000");
+    QTemporaryDir caFolder;
+    if (oversizedCaFile) {
+        // The test CA followed by zeros (a sparse file): trusted, were it read.
+        const QString caFile = caFolder.filePath(QStringLiteral("big-ca.pem"));
+        QVERIFY(QFile::copy(TestSyncService::caFile(), caFile));
+        QFile big(caFile);
+        QVERIFY(big.resize(16 * 1024 * 1024 + 1));
+        qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
+    }
 
     TestSyncService service;
     TestSyncService::Options options = acceptingOptions();
     options.certificate = certificate;
     options.mode = mode;
-    options.status = 500;
+    options.status = status;
+    options.dripBytes = 600;
+    options.dripIntervalMs = 50;
     QVERIFY2(service.start(options), qPrintable(service.errorString()));
     if (listening) {
         pointPLMSettingsAt(service.port());
@@ -438,10 +461,9 @@ void SignInTest::serverProblemsFailTheSignIn()
     QVERIFY(!plugin.Signin());
     QCOMPARE(answerer.count(), 1);
     QVERIFY(!APISignIn::getInstance()->GetSignIn());
-    if (requestReachesServer) // a dropped GET may be sent again
-        QTRY_VERIFY(!service.requests().isEmpty());
-    else
-        QCOMPARE(service.requests().size(), 0);
+    QTRY_COMPARE(service.requests().size(), requestsReceived);
+    if (requestsReceived > 0)
+        QCOMPARE(service.requests().first().method, QStringLiteral("GET"));
 }
 
 void SignInTest::nothingIsSentUnlessHttps_data()
@@ -478,6 +500,46 @@ void SignInTest::nothingIsSentUnlessHttps()
     QCOMPARE(answerer.count(), 1);
     QVERIFY(!APISignIn::getInstance()->GetSignIn());
     QCOMPARE(service.requests().size(), 0);
+}
+
+void SignInTest::waitCursorWhileTheServerHoldsTheAnswer()
+{
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.mode = TestSyncService::Mode::Stall;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    auto cursorShape = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? int(cursor->shape()) : -1;
+    };
+    int whileTyping = -2;
+    int whileChecking = -2;
+    ModalDialogAnswerer answerer([&](QDialog* dialog) {
+        whileTyping = cursorShape();
+        typeAndAnswer(acceptedID, acceptedPassword)(dialog);
+    });
+    // Once the service holds the check's request, look at the cursor, then let the check
+    // end by stopping the service.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (service.requests().isEmpty())
+            return;
+        poll.stop();
+        whileChecking = cursorShape();
+        service.stop();
+    });
+    poll.start();
+
+    QVERIFY(!plugin.Signin());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(whileTyping, -1);
+    QCOMPARE(whileChecking, int(Qt::WaitCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
 }
 
 ZEV_TEST_MAIN(SignInTest)

@@ -1,8 +1,9 @@
 // The built zevhost driving the built plug-in: the demo end to end over verified HTTPS,
-// the demo on a port already taken, and the sync command's report of an error box.
+// the demo on a port already taken and with a garment of the user's, and the sync
+// command's report of an error box from a garment in a folder of its own.
 
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/support/ZevhostRun.h"
 
 #include <QDir>
@@ -10,23 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList errors;
-};
-
-Run zevhost(const QStringList& arguments, const QString& workingDirectory)
-{
-    const ZevhostRun run = runZevhost(arguments, workingDirectory);
-    return {run.exitCode, run.outText(), run.errText(), run.errors()};
-}
-
-} // namespace
+using ZEVHost::TestSyncService;
 
 class DemoTest : public QObject
 {
@@ -36,7 +21,8 @@ private slots:
     void initTestCase();
     void demoSyncsThroughTheTestService();
     void demoFailsWhenThePortIsTaken();
-    void syncReportsTheErrorBoxOfARefusedConnection();
+    void demoTakesTheGarmentFromTheOptions();
+    void syncWithoutAnOpenFileKeepsToAFolderOfItsOwn();
 };
 
 void DemoTest::initTestCase()
@@ -51,12 +37,13 @@ void DemoTest::initTestCase()
 void DemoTest::demoSyncsThroughTheTestService()
 {
     QTemporaryDir work;
-    const Run run = zevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
-    const QString folder = run.out.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
-    QVERIFY2(!folder.isEmpty(), qPrintable(run.out + run.err));
+    const ZevhostRun run = runZevhost({QStringLiteral("demo"), QStringLiteral("--keep")}, work.path());
+    const QString folder = run.outText().section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("demo folder: "), 1);
+    QVERIFY2(!folder.isEmpty(), qPrintable(run.outText() + run.errText()));
     const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
 
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errText(), QString());
     const QString garment = folder + QStringLiteral("/Demo garment");
     const QString turntable = garment + QStringLiteral("/Turntable");
     QString encodedGarment = garment;
@@ -91,7 +78,7 @@ void DemoTest::demoSyncsThroughTheTestService()
               .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.glb")).size())
               .arg(QFileInfo(turntable + QStringLiteral("/Colorway 3/Colorway 3.png")).size())
               .arg(encodedGarment + QStringLiteral("%2Fcoat.zprj"));
-    QCOMPARE(run.out, expected);
+    QCOMPARE(run.outText(), expected);
     for (const QString& written :
          {garment + QStringLiteral("/coat.zprj"), turntable + QStringLiteral("/Colorway 1/Colorway 1.glb"),
           turntable + QStringLiteral("/Colorway 3/Colorway 3.png")})
@@ -106,32 +93,72 @@ void DemoTest::demoFailsWhenThePortIsTaken()
     QVERIFY2(other.start(options), qPrintable(other.errorString()));
     QTemporaryDir work;
 
-    const Run run = zevhost({QStringLiteral("demo")}, work.path());
+    const ZevhostRun run = runZevhost({QStringLiteral("demo")}, work.path());
 
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString());
-    QCOMPARE(run.errors,
-             QStringList(QStringLiteral("zevhost: the test sync service did not start on port 55862: "
-                                        "sync_service: cannot listen on 127.0.0.1:55862: Address already in use")));
+    QCOMPARE(run.outText(), QString());
+    QCOMPARE(run.errText(),
+             QStringLiteral("zevhost: the test sync service did not start on port 55862: "
+                            "sync_service: cannot listen on 127.0.0.1:55862: Address already in use\n"));
     QCOMPARE(other.requests().size(), 0);
 }
 
-void DemoTest::syncReportsTheErrorBoxOfARefusedConnection()
+void DemoTest::demoTakesTheGarmentFromTheOptions()
 {
     QTemporaryDir work;
-    const Run run = zevhost({QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"),
-                             QStringLiteral("--check"), QStringLiteral("1"), QStringLiteral("--turntable"),
-                             QStringLiteral("--new-version"), QStringLiteral("Spring")},
-                            work.path());
+    const QString openFile = work.filePath(QStringLiteral("jacket.zprj"));
+    const ZevhostRun run = runZevhost({QStringLiteral("demo"), QStringLiteral("--colorways"),
+                                       QStringLiteral("Red,Blue"), QStringLiteral("--open-file"), openFile},
+                                      work.path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errText(), QString());
+    const QStringList lines = run.outText().split(QLatin1Char('\n'));
+    QCOMPARE(
+        lines.mid(1, 7),
+        QStringList({QStringLiteral("open file: %1 (colorways Red, Blue)").arg(openFile),
+                     QStringLiteral("sync: colorway 0, EXPORT GLB and RENDER TURNTABLE"),
+                     QStringLiteral("host asked to write:"), QStringLiteral("  WriteOpenFile(%1, 0)").arg(openFile),
+                     QStringLiteral("  WriteGLB(%1/Turntable/Red/Red.glb)").arg(work.path()),
+                     QStringLiteral("  WriteTurntableImage(%1/Turntable/Red/Red.png, 0)").arg(work.path()),
+                     QStringLiteral("error box: none")}));
+    QVERIFY(QFileInfo(openFile).size() > 0);
+    QVERIFY(QFileInfo(work.filePath(QStringLiteral("Turntable/Red/Red.png"))).size() > 0);
+    QVERIFY(run.outText().endsWith(QStringLiteral("demo: the sync service received the request\n")));
+}
+
+void DemoTest::syncWithoutAnOpenFileKeepsToAFolderOfItsOwn()
+{
+    // A turntable folder of the user's in the working directory, which the plug-in would
+    // remove if the garment lay there.
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("Turntable/Blue")));
+    QFile mine(work.filePath(QStringLiteral("Turntable/Blue/mine.txt")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.close();
+
+    const ZevhostRun run = runZevhost(
+        {QStringLiteral("sync"), QStringLiteral("--colorways"), QStringLiteral("Red,Blue"), QStringLiteral("--check"),
+         QStringLiteral("1"), QStringLiteral("--turntable"), QStringLiteral("--new-version"), QStringLiteral("Spring")},
+        work.path());
 
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out,
+    QCOMPARE(run.errText(), QString());
+    const QRegularExpressionMatch openFile
+        = QRegularExpression(QStringLiteral("WriteOpenFile\\((.*)/garment.zprj, 0\\)")).match(run.outText());
+    QVERIFY2(openFile.hasMatch(), qPrintable(run.outText()));
+    const QString folder = openFile.captured(1);
+    QVERIFY(folder != work.path());
+    QCOMPARE(run.outText(),
              QStringLiteral("host asked to write:\n"
                             "  WriteOpenFile(%1/garment.zprj, 0)\n"
                             "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
                             "error box: title \"Connection error \", text \"Connection refused\"\n")
-                 .arg(work.path()));
-    QVERIFY(QFileInfo(work.path() + QStringLiteral("/Turntable/Blue/Blue.png")).size() > 0);
+                 .arg(folder));
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList(QStringLiteral("Turntable")));
+    QVERIFY(mine.exists());
 }
 
 ZEV_TEST_MAIN(DemoTest)

@@ -6,31 +6,30 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APIStorage;
-using ZEVAPISample::LibraryAPIItem;
 
 namespace {
 
 enum class Delivery { Thumbnail, Preview, File };
 
+// An item named after its file.
 void store(const QString& id, const QString& filePath, const QString& thumbnailPath = QString(),
            const QString& previewPath = QString())
 {
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = filePath;
-    item->sampleItem.filePath = filePath;
-    item->sampleItem.iconThumbnailPath = thumbnailPath;
-    item->sampleItem.previewThumbnailPath = previewPath;
-    APIStorage::getInstance()->append(item);
+    TestItem(id).name(filePath).file(filePath).thumbnail(thumbnailPath).preview(previewPath).store();
 }
 
 bool writeStored(const QString& name, const QByteArray& bytes)
@@ -67,6 +66,8 @@ private slots:
     void plainImageFileIsReadWhole_data();
     void plainImageFileIsReadWhole();
     void otherFilesHaveNoPicture();
+    void picturesOfWhatIsNoFileAreNotAskedFor_data();
+    void picturesOfWhatIsNoFileAreNotAskedFor();
     void noUtilityInterfaceMeansNoPicture();
     void fileIsReadWithoutTheHost_data();
     void fileIsReadWithoutTheHost();
@@ -213,14 +214,13 @@ void DeliveryTest::plainImageFileIsReadWhole_data()
     QTest::addColumn<Delivery>("delivery");
     QTest::addColumn<QString>("thumbnailPath");
     QTest::addColumn<QString>("read");
-    QTest::newRow("thumbnail") << Delivery::Thumbnail << "Trim1_thumb.png"
-                               << "Trim1_thumb.png";
-    QTest::newRow("preview") << Delivery::Preview << "Trim1_thumb.png"
-                             << "Trim1_thumb.png";
-    QTest::newRow("thumbnail in a folder of its own") << Delivery::Thumbnail << "C:/assets/Trim1_thumb.png"
-                                                      << "Trim1_thumb.png";
-    QTest::newRow("empty thumbnail path: the file stands in") << Delivery::Thumbnail << ""
-                                                              << "Trim1.jpg";
+    const auto row = [](const char* name, Delivery delivery, const QString& thumbnailPath, const QString& read) {
+        QTest::addRow("%s", name) << delivery << thumbnailPath << read;
+    };
+    row("thumbnail", Delivery::Thumbnail, "Trim1_thumb.png", "Trim1_thumb.png");
+    row("preview", Delivery::Preview, "Trim1_thumb.png", "Trim1_thumb.png");
+    row("thumbnail in a folder of its own", Delivery::Thumbnail, "C:/assets/Trim1_thumb.png", "Trim1_thumb.png");
+    row("empty thumbnail path: the file stands in", Delivery::Thumbnail, "", "Trim1.jpg");
 }
 
 void DeliveryTest::plainImageFileIsReadWhole()
@@ -258,6 +258,64 @@ void DeliveryTest::otherFilesHaveNoPicture()
     const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("notes.txt");
     const QStringList oneDelivery {"HasEmbeddedPictures(" + path + ")", "IsDirectImageFile(" + path + ")"};
     QCOMPARE(host.log().calls(), oneDelivery + oneDelivery);
+}
+
+void DeliveryTest::picturesOfWhatIsNoFileAreNotAskedFor_data()
+{
+    QTest::addColumn<Delivery>("delivery");
+    QTest::addColumn<QString>("kind");
+    // The host calls, "%1" standing for the path.
+    QTest::addColumn<QStringList>("calls");
+
+    const QList<QPair<Delivery, QString>> deliveries
+        = {{Delivery::Thumbnail, "ReadEmbeddedThumbnail(%1)"}, {Delivery::Preview, "ReadEmbeddedPreview(%1, 0)"}};
+    for (const auto& delivery : deliveries) {
+        const char* name = delivery.first == Delivery::Thumbnail ? "thumbnail" : "preview";
+        for (const char* kind : {"FIFO", "socket", "folder", "link to a device"})
+            QTest::addRow("%s of a %s", name, kind) << delivery.first << kind << QStringList();
+        // A missing file is the host's to judge, as before.
+        QTest::addRow("%s of a missing file", name)
+            << delivery.first << "missing" << QStringList {"HasEmbeddedPictures(%1)", delivery.second};
+    }
+}
+
+void DeliveryTest::picturesOfWhatIsNoFileAreNotAskedFor()
+{
+    QFETCH(Delivery, delivery);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, calls);
+
+    // A host file kind, so that the host would be asked to read the pictures embedded in it.
+    const QString path = SAMPLE_STORAGE_DIRECTORY + QStringLiteral("odd.zfab");
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    QLocalServer server;
+    if (kind == "FIFO") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "socket") {
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(server.listen(path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "link to a device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    }
+    store(QStringLiteral("ODD"), QStringLiteral("odd.zfab"));
+
+    unsigned int size = 11;
+    QByteArray bytes;
+    {
+        // The stand-in host blocks when it opens a FIFO for reading.
+        HangGuard guard("a picture delivery", std::chrono::seconds(20));
+        QVERIFY(!deliver(delivery, "ODD", size, bytes));
+    }
+    QCOMPARE(size, 11u);
+    for (QString& call : calls)
+        call = call.arg(path);
+    QCOMPARE(host.log().calls(), calls);
+    server.close();
+    QFile::remove(path);
+    QDir(path).removeRecursively();
 }
 
 void DeliveryTest::noUtilityInterfaceMeansNoPicture()

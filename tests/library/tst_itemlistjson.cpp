@@ -2,6 +2,7 @@
 // escaping of keys and values, and valid UTF-8 whatever the item texts hold.
 
 #include "sample/APIUtility.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -13,15 +14,6 @@
 using ZEVAPISample::LibraryAPIItem;
 
 namespace {
-
-LibraryAPIItem makeItem(const QString& id, const QString& name, const QString& path)
-{
-    LibraryAPIItem item;
-    item.itemID = id;
-    item.itemName = name;
-    item.sampleItem.filePath = path;
-    return item;
-}
 
 QJsonArray parsedList(const QByteArray& text)
 {
@@ -58,6 +50,7 @@ private slots:
     void textsAreEscapedAndValidUtf8_data();
     void textsAreEscapedAndValidUtf8();
     void metadataKeysAscendInUtf16OrderAndAreEscaped();
+    void metadataKeysWrittenAlikeKeepTheFirst();
     void fileSizeIsUnsigned32Bit_data();
     void fileSizeIsUnsigned32Bit();
     void members();
@@ -77,7 +70,8 @@ void ItemListJsonTest::cleanup()
 
 void ItemListJsonTest::workedExample()
 {
-    LibraryAPIItem item = makeItem(QStringLiteral("TRIM_1"), QStringLiteral("Trim1.obj"), QStringLiteral("Trim1.obj"));
+    LibraryAPIItem item
+        = TestItem(QStringLiteral("TRIM_1")).name(QStringLiteral("Trim1.obj")).file(QStringLiteral("Trim1.obj"));
     item.dateTime = QStringLiteral("2020-07-14.09:05:33");
     item.fileSize = 512;
     item.sampleItem.iconThumbnailPath = QStringLiteral("Trim1_thumb.png");
@@ -120,7 +114,7 @@ void ItemListJsonTest::emptyList()
 
 void ItemListJsonTest::itemWithoutMetadataEndsWithThumbnailName()
 {
-    LibraryAPIItem item = makeItem(QStringLiteral("A"), QStringLiteral("a.zfab"), QStringLiteral("a.zfab"));
+    LibraryAPIItem item = TestItem(QStringLiteral("A")).name(QStringLiteral("a.zfab")).file(QStringLiteral("a.zfab"));
     item.dateTime = QStringLiteral("2021-01-01.00:00:00");
     const QString text = generateJSONFromLibraryAPIItemList({item});
     QCOMPARE(text,
@@ -133,8 +127,8 @@ void ItemListJsonTest::itemWithoutMetadataEndsWithThumbnailName()
 
 void ItemListJsonTest::neighbouringItemsShareALineWithTheComma()
 {
-    LibraryAPIItem first = makeItem(QStringLiteral("1"), QStringLiteral("one"), QString());
-    LibraryAPIItem second = makeItem(QStringLiteral("2"), QStringLiteral("two"), QString());
+    LibraryAPIItem first = TestItem(QStringLiteral("1")).name(QStringLiteral("one"));
+    LibraryAPIItem second = TestItem(QStringLiteral("2")).name(QStringLiteral("two"));
     second.metaData.insert(QStringLiteral("Owner"), QStringLiteral("Tandro"));
     const QString text = generateJSONFromLibraryAPIItemList({first, second});
     QCOMPARE(text,
@@ -159,24 +153,21 @@ void ItemListJsonTest::typeFollowsTheFileSystem_data()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QTest::newRow("absolute directory") << QDir::current().absoluteFilePath(QStringLiteral("assets")) << "FOLDER";
-    QTest::newRow("relative directory") << "assets/fabric"
-                                        << "FOLDER";
-    QTest::newRow("directory with trailing slash") << "assets/"
-                                                   << "FOLDER";
-    QTest::newRow("existing file") << "assets/Trim1.obj"
-                                   << "FILE";
-    QTest::newRow("missing path") << "assets/missing"
-                                  << "FILE";
-    QTest::newRow("empty path") << ""
-                                << "FILE";
+    const auto row
+        = [](const char* name, const QString& path, const QString& type) { QTest::addRow("%s", name) << path << type; };
+    row("absolute directory", QDir::current().absoluteFilePath(QStringLiteral("assets")), "FOLDER");
+    row("relative directory", "assets/fabric", "FOLDER");
+    row("directory with trailing slash", "assets/", "FOLDER");
+    row("existing file", "assets/Trim1.obj", "FILE");
+    row("missing path", "assets/missing", "FILE");
+    row("empty path", "", "FILE");
 }
 
 void ItemListJsonTest::typeFollowsTheFileSystem()
 {
     QFETCH(QString, path);
     QFETCH(QString, type);
-    LibraryAPIItem item = makeItem(QStringLiteral("X"), QStringLiteral("x"), path);
+    LibraryAPIItem item = TestItem(QStringLiteral("X")).name(QStringLiteral("x")).file(path);
     // What the item says about itself does not count.
     item.itemType = type == QLatin1String("FILE") ? QStringLiteral("FOLDER") : QStringLiteral("FILE");
     const QJsonArray list = parsedList(generateJSONFromLibraryAPIItemList({item}).toUtf8());
@@ -224,7 +215,7 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     QFETCH(QByteArray, written);
     QFETCH(QString, readBack);
 
-    LibraryAPIItem item = makeItem(text, text, text);
+    LibraryAPIItem item = TestItem(text).name(text).file(text);
     item.dateTime = text;
     item.sampleItem.iconThumbnailPath = text;
     item.metaData.insert(text, text);
@@ -248,7 +239,7 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
 
 void ItemListJsonTest::metadataKeysAscendInUtf16OrderAndAreEscaped()
 {
-    LibraryAPIItem item = makeItem(QStringLiteral("K"), QStringLiteral("k"), QString());
+    LibraryAPIItem item = TestItem(QStringLiteral("K")).name(QStringLiteral("k"));
     // U+1F600 is stored as surrogates (0xD83D...), which order before U+FF5E in UTF-16.
     item.metaData.insert(QStringLiteral("\uff5e"), QStringLiteral("tilde"));
     item.metaData.insert(QStringLiteral("😀"), QStringLiteral("smile"));
@@ -269,6 +260,32 @@ void ItemListJsonTest::metadataKeysAscendInUtf16OrderAndAreEscaped()
                             "\"\uff5e\": \"tilde\"\n"
                             "}\n]\n}\n\n]"));
     QCOMPARE(parsedList(text.toUtf8()).size(), 1);
+}
+
+void ItemListJsonTest::metadataKeysWrittenAlikeKeepTheFirst()
+{
+    // Lone surrogates are written as U+FFFD, so keys that differ only in them, or from a
+    // U+FFFD of their own, would give one name more than once; the first key in UTF-16
+    // order stands.
+    LibraryAPIItem item = TestItem(QStringLiteral("K")).name(QStringLiteral("k"));
+    item.metaData.insert(QString(QChar(0xdc00)), QStringLiteral("second"));
+    item.metaData.insert(QString(QChar(0xfffd)), QStringLiteral("third"));
+    item.metaData.insert(QString(QChar(0xd800)), QStringLiteral("first"));
+    item.metaData.insert(QStringLiteral("x") + QChar(0xd800), QStringLiteral("x first"));
+    item.metaData.insert(QStringLiteral("x") + QChar(0xdbff), QStringLiteral("x second"));
+    item.metaData.insert(QStringLiteral("size"), QStringLiteral("M"));
+    const QString text = generateJSONFromLibraryAPIItemList({item});
+    QCOMPARE(text,
+             QStringLiteral("[\n{\n\"itemID\": \"K\",\n\"type\": \"FILE\",\n\"name\": \"k\",\n\"path\": \"\",\n"
+                            "\"dateTime\": \"\",\n\"fileSize\": 0,\n\"thumbnailName\": \"\",\n"
+                            "\"metaData\" : [\n{\n"
+                            "\"size\": \"M\",\n"
+                            "\"x\ufffd\": \"x first\",\n"
+                            "\"\ufffd\": \"first\"\n"
+                            "}\n]\n}\n\n]"));
+    const QJsonArray list = parsedList(text.toUtf8());
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).toObject().value(QStringLiteral("metaData")).toArray().at(0).toObject().size(), 3);
 }
 
 void ItemListJsonTest::fileSizeIsUnsigned32Bit_data()

@@ -7,6 +7,7 @@
 #include "sample/FabricList.h"
 #include "sample/SampleConstants.h"
 #include "tests/support/ItemListIds.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -26,15 +27,14 @@ using ZEVAPISample::LibraryAPIItem;
 
 namespace {
 
+// An item of the folder dataType (none when it is null), named after its ID.
 void store(const QString& id, const QString& dataType, const QString& dateTime = QString())
 {
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = id + QStringLiteral(".zfab");
-    item->dateTime = dateTime;
+    TestItem item(id);
+    item.name(id + QStringLiteral(".zfab")).dateTime(dateTime);
     if (!dataType.isNull())
-        item->metaData.insert(QStringLiteral("Data Type"), dataType);
-    APIStorage::getInstance()->append(item);
+        item.meta(QStringLiteral("Data Type"), dataType);
+    item.store();
 }
 
 const std::string emptyList = "[\n\n]";
@@ -66,24 +66,11 @@ std::vector<LibraryAPIItem> literalListing(const QString& folderID, bool byDateT
     return items;
 }
 
-QStringList idsOf(const std::vector<LibraryAPIItem>& items)
-{
-    QStringList ids;
-    for (const LibraryAPIItem& item : items)
-        ids.append(item.itemID);
-    return ids;
-}
-
-// A fabric whose file, if the storage folder holds one, is id.zfab.
+// A fabric on the heap whose file, if the storage folder holds one, is id.zfab.
 LibraryAPIItem* fabric(const QString& id, const QString& dateTime)
 {
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = id + QStringLiteral(".zfab");
-    item->dateTime = dateTime;
-    item->sampleItem.filePath = id + QStringLiteral(".zfab");
-    item->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("FABRIC"));
-    return item;
+    const QString file = id + QStringLiteral(".zfab");
+    return TestItem(id).name(file).dateTime(dateTime).file(file).meta(QStringLiteral("Data Type"), "FABRIC").newItem();
 }
 
 // A change of the storage, as a table row names it.
@@ -159,23 +146,21 @@ void ListingTest::listingTextIsExact()
     // mark and control characters in its name.
     QVERIFY(QDir().mkpath(QStringLiteral("library/trims")));
     store(QStringLiteral("FABRIC_1"), QStringLiteral("FABRIC"));
-    auto* folder = new LibraryAPIItem;
-    folder->itemID = QStringLiteral("TRIM_DIR");
-    folder->itemName = QStringLiteral("trims");
-    folder->dateTime = QStringLiteral("2020-07-14.09:05:33");
-    folder->fileSize = 4096;
-    folder->sampleItem.filePath = QStringLiteral("library/trims");
-    folder->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
-    APIStorage::getInstance()->append(folder);
-    auto* quoted = new LibraryAPIItem;
-    quoted->itemID = QStringLiteral("TRIM_Q");
-    quoted->itemName = QStringLiteral("12\" Zipper\ttab\x01");
-    quoted->dateTime = QStringLiteral("2020-01-02.23:59:59");
-    quoted->sampleItem.filePath = QStringLiteral("library/12\" Zipper.trm");
-    quoted->sampleItem.iconThumbnailPath = QStringLiteral("12\" Zipper.png");
-    quoted->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
-    quoted->metaData.insert(QStringLiteral("size"), QStringLiteral("1/2\""));
-    APIStorage::getInstance()->append(quoted);
+    TestItem(QStringLiteral("TRIM_DIR"))
+        .name(QStringLiteral("trims"))
+        .dateTime(QStringLiteral("2020-07-14.09:05:33"))
+        .fileSize(4096)
+        .file(QStringLiteral("library/trims"))
+        .meta(QStringLiteral("Data Type"), QStringLiteral("TRIM"))
+        .store();
+    TestItem(QStringLiteral("TRIM_Q"))
+        .name(QStringLiteral("12\" Zipper\ttab\x01"))
+        .dateTime(QStringLiteral("2020-01-02.23:59:59"))
+        .file(QStringLiteral("library/12\" Zipper.trm"))
+        .thumbnail(QStringLiteral("12\" Zipper.png"))
+        .meta(QStringLiteral("Data Type"), QStringLiteral("TRIM"))
+        .meta(QStringLiteral("size"), QStringLiteral("1/2\""))
+        .store();
 
     const std::string text = plugin.GetItemList("TRIM", 1, 10, ZEVAPI::SORT_DATE, true, "");
     QCOMPARE(text,

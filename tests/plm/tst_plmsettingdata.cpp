@@ -1,10 +1,18 @@
 #include "plm/PLMSettingDataSample.h"
+#include "tests/support/PLMSettingsText.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
 
 using ZEVAPISample::PLMSettingDataSample;
 using ZEVAPISample::PLMSettingProtocol;
+
+namespace {
+
+const QString defaults
+    = plmSettingsText("plm.example.com", "0", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
+
+} // namespace
 
 class PLMSettingDataTest : public QObject
 {
@@ -19,22 +27,11 @@ private slots:
     void initializeRestoresTheDefaultsAndClearKeepsTheValues();
     void destroyStartsAgainFromTheDefaults();
     void destroyWithoutAnInstanceDoesNothing();
-
-private:
-    static void compareWithDefaults(const PLMSettingDataSample* data);
 };
 
 void PLMSettingDataTest::cleanup()
 {
     PLMSettingDataSample::destroy();
-}
-
-void PLMSettingDataTest::compareWithDefaults(const PLMSettingDataSample* data)
-{
-    QCOMPARE(data->GetPLMServerURL(), QStringLiteral("plm.example.com"));
-    QCOMPARE(data->GetPLMProtocol(), ZEVAPISample::PLM_PROTOCOL_HTTPS);
-    QCOMPARE(data->GetPLMRestAPIEndPoint(), QStringLiteral("plm.example.com/endpoint_uri"));
-    QCOMPARE(data->GetConfigurationFilePath(), QStringLiteral("c:/configuration/conf.json"));
 }
 
 void PLMSettingDataTest::freshInstanceHoldsTheDefaults()
@@ -43,7 +40,7 @@ void PLMSettingDataTest::freshInstanceHoldsTheDefaults()
     QVERIFY(data);
     QCOMPARE(PLMSettingDataSample::getInstance(), data);
     QCOMPARE(static_cast<int>(data->GetPLMProtocol()), 0);
-    compareWithDefaults(data);
+    QCOMPARE(storedPLMSettings(), defaults);
     QCOMPARE(ZEVAPISample::DEFAULT_PLM_SERVER_URL, QStringLiteral("plm.example.com"));
     QCOMPARE(ZEVAPISample::DEFAULT_PLM_RESTAPI_ENDPOINT, QStringLiteral("plm.example.com/endpoint_uri"));
     QCOMPARE(ZEVAPISample::DEFAULT_PLM_PROTOCOL, ZEVAPISample::PLM_PROTOCOL_HTTPS);
@@ -79,10 +76,7 @@ void PLMSettingDataTest::settersStoreValuesUnchanged()
     data->SetPLMRestAPIEndPoint(endPoint);
     data->SetConfigurationFilePath(path);
 
-    QCOMPARE(PLMSettingDataSample::getInstance()->GetPLMServerURL(), url);
-    QCOMPARE(static_cast<int>(PLMSettingDataSample::getInstance()->GetPLMProtocol()), protocol);
-    QCOMPARE(PLMSettingDataSample::getInstance()->GetPLMRestAPIEndPoint(), endPoint);
-    QCOMPARE(PLMSettingDataSample::getInstance()->GetConfigurationFilePath(), path);
+    QCOMPARE(storedPLMSettings(), plmSettingsText(url, QString::number(protocol), endPoint, path));
 }
 
 void PLMSettingDataTest::initializeRestoresTheDefaultsAndClearKeepsTheValues()
@@ -94,14 +88,11 @@ void PLMSettingDataTest::initializeRestoresTheDefaultsAndClearKeepsTheValues()
     data->SetConfigurationFilePath(QStringLiteral("/etc/plm.json"));
 
     data->clear();
-    QCOMPARE(data->GetPLMServerURL(), QStringLiteral("other.example.net"));
-    QCOMPARE(data->GetPLMProtocol(), ZEVAPISample::PLM_PROTOCOL_HTTP);
-    QCOMPARE(data->GetPLMRestAPIEndPoint(), QStringLiteral("other.example.net/api"));
-    QCOMPARE(data->GetConfigurationFilePath(), QStringLiteral("/etc/plm.json"));
+    QCOMPARE(storedPLMSettings(), plmSettingsText("other.example.net", "1", "other.example.net/api", "/etc/plm.json"));
 
     data->initialize();
     QCOMPARE(PLMSettingDataSample::getInstance(), data);
-    compareWithDefaults(data);
+    QCOMPARE(storedPLMSettings(), defaults);
 }
 
 void PLMSettingDataTest::destroyStartsAgainFromTheDefaults()
@@ -113,16 +104,15 @@ void PLMSettingDataTest::destroyStartsAgainFromTheDefaults()
     data->SetConfigurationFilePath(QString());
 
     PLMSettingDataSample::destroy();
-    const PLMSettingDataSample* fresh = PLMSettingDataSample::getInstance();
-    QVERIFY(fresh);
-    compareWithDefaults(fresh);
+    QVERIFY(PLMSettingDataSample::getInstance());
+    QCOMPARE(storedPLMSettings(), defaults);
 }
 
 void PLMSettingDataTest::destroyWithoutAnInstanceDoesNothing()
 {
     PLMSettingDataSample::destroy();
     PLMSettingDataSample::destroy();
-    compareWithDefaults(PLMSettingDataSample::getInstance());
+    QCOMPARE(storedPLMSettings(), defaults);
 }
 
 ZEV_TEST_MAIN(PLMSettingDataTest)

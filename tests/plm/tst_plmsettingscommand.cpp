@@ -1,3 +1,4 @@
+#include "tests/support/PLMSettingsText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ZevhostRun.h"
 
@@ -7,23 +8,9 @@
 
 namespace {
 
-struct Run
+ZevhostRun zevhost(const QStringList& arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run zevhost(const QStringList& arguments)
-{
-    const ZevhostRun run = runZevhost(QStringList({QStringLiteral("settings")}) + arguments);
-    return {run.exitCode, run.outText(), run.errText()};
-}
-
-QString storedValues(const QString& url, const QString& protocol, const QString& endPoint, const QString& path)
-{
-    return QStringLiteral("PLM server URL: %1\nprotocol: %2\nend point: %3\nconfiguration file: %4\n")
-        .arg(url, protocol, endPoint, path);
+    return runZevhost(QStringList({QStringLiteral("settings")}) + arguments);
 }
 
 } // namespace
@@ -52,19 +39,20 @@ void PLMSettingsCommandTest::printsWhatThePageStored_data()
     QTest::addColumn<QString>("expected");
 
     const QString defaults
-        = storedValues("plm.example.com", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
+        = plmSettingsText("plm.example.com", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
     const QStringList typing({"--set-url", "plm.example.org", "--set-protocol", "ssh", "--set-endpoint",
                               "plm.example.org/rest api", "--set-config", "/opt/plm/conf.json"});
-    QTest::addRow("untouched page") << QStringList() << defaults;
-    QTest::addRow("typed values") << typing
-                                  << storedValues("plm.example.org", "ssh", "plm.example.org/rest api",
-                                                  "/opt/plm/conf.json");
-    QTest::addRow("typed then reset") << typing + QStringList({"--reset"}) << defaults;
-    QTest::addRow("typed then refreshed")
-        << typing + QStringList({"--refresh"})
-        << storedValues("plm.example.org", "ssh", "plm.example.org/rest api", "c:/configuration/conf.json");
-    QTest::addRow("empty server URL") << QStringList(
-        {"--set-url", ""}) << storedValues("", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
+    const auto row = [](const char* name, const QStringList& arguments, const QString& expected) {
+        QTest::addRow("%s", name) << arguments << expected;
+    };
+    row("untouched page", {}, defaults);
+    row("typed values", typing,
+        plmSettingsText("plm.example.org", "ssh", "plm.example.org/rest api", "/opt/plm/conf.json"));
+    row("typed then reset", typing + QStringList {"--reset"}, defaults);
+    row("typed then refreshed", typing + QStringList {"--refresh"},
+        plmSettingsText("plm.example.org", "ssh", "plm.example.org/rest api", "c:/configuration/conf.json"));
+    row("empty server URL", {"--set-url", ""},
+        plmSettingsText("", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json"));
 }
 
 void PLMSettingsCommandTest::printsWhatThePageStored()
@@ -72,15 +60,15 @@ void PLMSettingsCommandTest::printsWhatThePageStored()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
 
-    const Run run = zevhost(arguments);
+    const ZevhostRun run = zevhost(arguments);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, expected);
+    QCOMPARE(run.outText(), expected);
 }
 
 void PLMSettingsCommandTest::screenshotShowsThePage()
 {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("settings page.png"));
-    const Run run = zevhost({QStringLiteral("--screenshot"), path});
+    const ZevhostRun run = zevhost({QStringLiteral("--screenshot"), path});
     QCOMPARE(run.exitCode, 0);
     const QImage image(path);
     QVERIFY(!image.isNull());
@@ -89,10 +77,10 @@ void PLMSettingsCommandTest::screenshotShowsThePage()
 
 void PLMSettingsCommandTest::unknownProtocolIsRefused()
 {
-    const Run run = zevhost({QStringLiteral("--set-protocol"), QStringLiteral("ftp")});
+    const ZevhostRun run = zevhost({QStringLiteral("--set-protocol"), QStringLiteral("ftp")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"));
+    QCOMPARE(run.outText(), QString());
+    QCOMPARE(run.errText(), QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"));
 }
 
 ZEV_TEST_MAIN(PLMSettingsCommandTest)

@@ -1,7 +1,10 @@
+#include "host/driver/Typing.h"
 #include "plm/PLMSettingDataSample.h"
 #include "plm/PLMSettingsSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "plugin/PluginGlobals.h"
+#include "tests/support/PLMSettingsText.h"
+#include "tests/support/PluginState.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
@@ -22,8 +25,14 @@
 using ZEVAPISample::PLMSettingDataSample;
 using ZEVAPISample::PLMSettingProtocol;
 using ZEVAPISample::PLMSettingsSample;
+using ZEVHost::typeInto;
 
 namespace {
+
+const QString shownDefaults
+    = plmSettingsText("plm.example.com", "https", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
+const QString storedDefaults
+    = plmSettingsText("plm.example.com", "0", "plm.example.com/endpoint_uri", "c:/configuration/conf.json");
 
 // Answers the next modal open-file dialog: types path into its file name field and
 // accepts, or rejects it when path is empty. Keeps what the dialog offered.
@@ -83,12 +92,6 @@ public:
     }
 };
 
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
 } // namespace
 
 class PLMSettingsPageTest : public QObject
@@ -111,6 +114,7 @@ private slots:
     void secondGetSavesAndDeletesTheFirstPageBeforeMakingTheNext();
     void releaseAndResetWithoutAPageDoNothing();
     void setNullptrForgetsThePageWithoutDeletingIt();
+    void pageTheHostDeletedIsNotTouchedAgain();
     void protocolSurvivesThePage_data();
     void protocolSurvivesThePage();
     void protocolOutsideTheChoicesShowsHttpsAndIsStoredAsDefault_data();
@@ -123,8 +127,7 @@ private slots:
 
 void PLMSettingsPageTest::cleanup()
 {
-    delete ZEVAPI::currentSettingsWidget;
-    ZEVAPI::currentSettingsWidget = nullptr;
+    resetPluginState();
     PLMSettingDataSample::destroy();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -160,19 +163,15 @@ void PLMSettingsPageTest::formRowsHoldTheirWidgetsInOrder_data()
     QTest::addColumn<QString>("labelText");
     QTest::addColumn<QStringList>("fieldNames");
 
-    QTest::addRow("server URL") << 0 << "hLayout_PLMServerURL"
-                                << "labelURL_8"
-                                << "PLM Server URL" << QStringList({"lineEdit_PLMServerURL"});
-    QTest::addRow("protocol") << 1 << "hLayoutProtocol"
-                              << "labelURL_9"
-                              << "Protocol" << QStringList({"comboBox_Protocol"});
-    QTest::addRow("end point") << 2 << "hLayout_EndPoint"
-                               << "labelURL_6"
-                               << "End Point" << QStringList({"lineEdit_EndPoint"});
-    QTest::addRow("configuration file") << 3 << "hLayout_ConfigurationFile"
-                                        << "labelURL_5"
-                                        << "Configuration File"
-                                        << QStringList({"lineEdit_ConfigurationFile", "pbOpen", "pbRefresh"});
+    const auto add = [](const char* name, int row, const QString& layoutName, const QString& labelName,
+                        const QString& labelText, const QStringList& fieldNames) {
+        QTest::addRow("%s", name) << row << layoutName << labelName << labelText << fieldNames;
+    };
+    add("server URL", 0, "hLayout_PLMServerURL", "labelURL_8", "PLM Server URL", {"lineEdit_PLMServerURL"});
+    add("protocol", 1, "hLayoutProtocol", "labelURL_9", "Protocol", {"comboBox_Protocol"});
+    add("end point", 2, "hLayout_EndPoint", "labelURL_6", "End Point", {"lineEdit_EndPoint"});
+    add("configuration file", 3, "hLayout_ConfigurationFile", "labelURL_5", "Configuration File",
+        {"lineEdit_ConfigurationFile", "pbOpen", "pbRefresh"});
 }
 
 void PLMSettingsPageTest::formRowsHoldTheirWidgetsInOrder()
@@ -220,18 +219,15 @@ void PLMSettingsPageTest::fieldsHaveFixedSizes_data()
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QSize>("maximum");
 
-    QTest::addRow("server URL") << "lineEdit_PLMServerURL"
-                                << "QLineEdit" << QSize(300, 20) << QSize(300, 20);
-    QTest::addRow("protocol") << "comboBox_Protocol"
-                              << "QComboBox" << QSize(300, 20) << QSize(300, 20);
-    QTest::addRow("end point") << "lineEdit_EndPoint"
-                               << "QLineEdit" << QSize(300, 20) << QSize(300, 20);
-    QTest::addRow("configuration file") << "lineEdit_ConfigurationFile"
-                                        << "QLineEdit" << QSize(262, 20) << QSize(270, 20);
-    QTest::addRow("open button") << "pbOpen"
-                                 << "QPushButton" << QSize(19, 19) << QSize(19, 19);
-    QTest::addRow("refresh button") << "pbRefresh"
-                                    << "QPushButton" << QSize(19, 19) << QSize(19, 19);
+    const auto row
+        = [](const char* name, const QString& field, const QString& className, const QSize& minimum,
+             const QSize& maximum) { QTest::addRow("%s", name) << field << className << minimum << maximum; };
+    row("server URL", "lineEdit_PLMServerURL", "QLineEdit", {300, 20}, {300, 20});
+    row("protocol", "comboBox_Protocol", "QComboBox", {300, 20}, {300, 20});
+    row("end point", "lineEdit_EndPoint", "QLineEdit", {300, 20}, {300, 20});
+    row("configuration file", "lineEdit_ConfigurationFile", "QLineEdit", {262, 20}, {270, 20});
+    row("open button", "pbOpen", "QPushButton", {19, 19}, {19, 19});
+    row("refresh button", "pbRefresh", "QPushButton", {19, 19}, {19, 19});
 }
 
 void PLMSettingsPageTest::fieldsHaveFixedSizes()
@@ -281,10 +277,11 @@ void PLMSettingsPageTest::iconsLoadFromTheResourceCollection_data()
     QTest::addColumn<QPoint>("glyphPixel");
     QTest::addColumn<QRgb>("glyphColor");
 
-    QTest::addRow("open") << ":/Resources/btn_icon_open_none.svg"
-                          << "pbOpen" << QPoint(9, 11) << qRgb(0x96, 0x96, 0x96);
-    QTest::addRow("refresh") << ":/Resources/btn_icon_refresh_none.svg"
-                             << "pbRefresh" << QPoint(9, 12) << qRgb(0x6E, 0x6E, 0x6E);
+    const auto row
+        = [](const char* name, const QString& path, const QString& buttonName, const QPoint& glyphPixel,
+             QRgb glyphColor) { QTest::addRow("%s", name) << path << buttonName << glyphPixel << glyphColor; };
+    row("open", ":/Resources/btn_icon_open_none.svg", "pbOpen", {9, 11}, qRgb(0x96, 0x96, 0x96));
+    row("refresh", ":/Resources/btn_icon_refresh_none.svg", "pbRefresh", {9, 12}, qRgb(0x6E, 0x6E, 0x6E));
 }
 
 void PLMSettingsPageTest::iconsLoadFromTheResourceCollection()
@@ -317,12 +314,9 @@ void PLMSettingsPageTest::freshPageShowsTheDefaults()
     ZEVAPI::LibraryWindowImplPlugin plugin;
     auto* page = qobject_cast<PLMSettingsSample*>(plugin.GetPLMSettingsWidget());
     QVERIFY(page);
-    QCOMPARE(ZEVAPI::currentSettingsWidget, page);
+    QCOMPARE(ZEVAPI::currentSettingsWidget.data(), page);
     QVERIFY(!page->parentWidget());
-    QCOMPARE(page->lineEdit_PLMServerURL->text(), QStringLiteral("plm.example.com"));
-    QCOMPARE(page->comboBox_Protocol->currentText(), QStringLiteral("https"));
-    QCOMPARE(page->lineEdit_EndPoint->text(), QStringLiteral("plm.example.com/endpoint_uri"));
-    QCOMPARE(page->lineEdit_ConfigurationFile->text(), QStringLiteral("c:/configuration/conf.json"));
+    QCOMPARE(shownPLMSettings(page), shownDefaults);
     plugin.ReleasePLMSettingsWidget();
 }
 
@@ -340,22 +334,17 @@ void PLMSettingsPageTest::secondGetSavesAndDeletesTheFirstPageBeforeMakingTheNex
     auto* second = qobject_cast<PLMSettingsSample*>(host.GetPLMSettingsWidget());
     QVERIFY(first.isNull());
     QVERIFY(second);
-    QCOMPARE(ZEVAPI::currentSettingsWidget, second);
+    QCOMPARE(ZEVAPI::currentSettingsWidget.data(), second);
     // The second page read what the first one saved.
-    QCOMPARE(second->lineEdit_PLMServerURL->text(), QStringLiteral("plm.example.org"));
-    QCOMPARE(second->comboBox_Protocol->currentText(), QStringLiteral("http"));
-    QCOMPARE(second->lineEdit_EndPoint->text(), QStringLiteral("plm.example.org/rest"));
-    QCOMPARE(second->lineEdit_ConfigurationFile->text(), QStringLiteral("/opt/plm/conf.json"));
+    QCOMPARE(shownPLMSettings(second),
+             plmSettingsText("plm.example.org", "http", "plm.example.org/rest", "/opt/plm/conf.json"));
 
     QPointer<PLMSettingsSample> released = second;
     host.ReleasePLMSettingsWidget();
     QVERIFY(released.isNull());
     QVERIFY(!ZEVAPI::currentSettingsWidget);
-    const PLMSettingDataSample* data = PLMSettingDataSample::getInstance();
-    QCOMPARE(data->GetPLMServerURL(), QStringLiteral("plm.example.org"));
-    QCOMPARE(data->GetPLMProtocol(), ZEVAPISample::PLM_PROTOCOL_HTTP);
-    QCOMPARE(data->GetPLMRestAPIEndPoint(), QStringLiteral("plm.example.org/rest"));
-    QCOMPARE(data->GetConfigurationFilePath(), QStringLiteral("/opt/plm/conf.json"));
+    QCOMPARE(storedPLMSettings(),
+             plmSettingsText("plm.example.org", "1", "plm.example.org/rest", "/opt/plm/conf.json"));
 }
 
 void PLMSettingsPageTest::releaseAndResetWithoutAPageDoNothing()
@@ -379,6 +368,25 @@ void PLMSettingsPageTest::setNullptrForgetsThePageWithoutDeletingIt()
     plugin.ResetPLMSettingsWidget();
     QVERIFY(page);
     delete page;
+}
+
+void PLMSettingsPageTest::pageTheHostDeletedIsNotTouchedAgain()
+{
+    ZEVAPI::LibraryWindowImplPlugin plugin;
+    auto* page = qobject_cast<PLMSettingsSample*>(plugin.GetPLMSettingsWidget());
+    QVERIFY(page);
+    typeInto(page->lineEdit_PLMServerURL, QStringLiteral("typed.example.org"));
+    // The host deletes the page without telling the plug-in; the page saves its fields.
+    delete page;
+    QVERIFY(!ZEVAPI::currentSettingsWidget);
+
+    plugin.ResetPLMSettingsWidget();
+    plugin.ReleasePLMSettingsWidget();
+    QCOMPARE(PLMSettingDataSample::getInstance()->GetPLMServerURL(), QStringLiteral("typed.example.org"));
+    auto* next = qobject_cast<PLMSettingsSample*>(plugin.GetPLMSettingsWidget());
+    QVERIFY(next);
+    QCOMPARE(next->lineEdit_PLMServerURL->text(), QStringLiteral("typed.example.org"));
+    plugin.ReleasePLMSettingsWidget();
 }
 
 void PLMSettingsPageTest::protocolSurvivesThePage_data()
@@ -453,19 +461,12 @@ void PLMSettingsPageTest::resetShowsTheDefaultsAndTheyAreStoredWithThePage()
     page->comboBox_Protocol->setCurrentIndex(ZEVAPISample::PLM_PROTOCOL_HTTP);
 
     plugin.ResetPLMSettingsWidget();
-    QCOMPARE(ZEVAPI::currentSettingsWidget, page);
-    QCOMPARE(page->lineEdit_PLMServerURL->text(), QStringLiteral("plm.example.com"));
-    QCOMPARE(page->comboBox_Protocol->currentText(), QStringLiteral("https"));
-    QCOMPARE(page->lineEdit_EndPoint->text(), QStringLiteral("plm.example.com/endpoint_uri"));
-    QCOMPARE(page->lineEdit_ConfigurationFile->text(), QStringLiteral("c:/configuration/conf.json"));
-    QCOMPARE(PLMSettingDataSample::getInstance()->GetPLMServerURL(), QStringLiteral("plm.example.com"));
+    QCOMPARE(ZEVAPI::currentSettingsWidget.data(), page);
+    QCOMPARE(shownPLMSettings(page), shownDefaults);
+    QCOMPARE(storedPLMSettings(), storedDefaults);
 
     plugin.ReleasePLMSettingsWidget();
-    const PLMSettingDataSample* data = PLMSettingDataSample::getInstance();
-    QCOMPARE(data->GetPLMServerURL(), QStringLiteral("plm.example.com"));
-    QCOMPARE(data->GetPLMProtocol(), ZEVAPISample::PLM_PROTOCOL_HTTPS);
-    QCOMPARE(data->GetPLMRestAPIEndPoint(), QStringLiteral("plm.example.com/endpoint_uri"));
-    QCOMPARE(data->GetConfigurationFilePath(), QStringLiteral("c:/configuration/conf.json"));
+    QCOMPARE(storedPLMSettings(), storedDefaults);
 }
 
 void PLMSettingsPageTest::refreshChangesOnlyTheConfigurationFileAndStoresItAtOnce()
@@ -483,15 +484,9 @@ void PLMSettingsPageTest::refreshChangesOnlyTheConfigurationFileAndStoresItAtOnc
 
     QTest::mouseClick(page->pbRefresh, Qt::LeftButton);
 
-    QCOMPARE(page->lineEdit_ConfigurationFile->text(), QStringLiteral("c:/configuration/conf.json"));
-    QCOMPARE(page->lineEdit_PLMServerURL->text(), QStringLiteral("typed.example.org"));
-    QCOMPARE(page->lineEdit_EndPoint->text(), QStringLiteral("typed.example.org/rest"));
-    QCOMPARE(page->comboBox_Protocol->currentText(), QStringLiteral("ssh"));
-    const PLMSettingDataSample* data = PLMSettingDataSample::getInstance();
-    QCOMPARE(data->GetConfigurationFilePath(), QStringLiteral("c:/configuration/conf.json"));
-    QCOMPARE(data->GetPLMServerURL(), QStringLiteral("plm.example.com"));
-    QCOMPARE(data->GetPLMProtocol(), ZEVAPISample::PLM_PROTOCOL_HTTPS);
-    QCOMPARE(data->GetPLMRestAPIEndPoint(), QStringLiteral("plm.example.com/endpoint_uri"));
+    QCOMPARE(shownPLMSettings(page),
+             plmSettingsText("typed.example.org", "ssh", "typed.example.org/rest", "c:/configuration/conf.json"));
+    QCOMPARE(storedPLMSettings(), storedDefaults);
     plugin.ReleasePLMSettingsWidget();
 }
 

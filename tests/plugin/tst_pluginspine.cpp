@@ -1,13 +1,14 @@
 // The plug-in object as the host drives it: simple answers, the one-time start on the
 // first enable query, the menu action's command routing and the tab icon paths.
 
+#include "host/driver/MessageBoxRecorder.h"
 #include "host/fakes/GarmentHost.h"
 #include "plugin/EntryPoints.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "plugin/PluginGlobals.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
-#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/PluginState.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPointer>
 
 using ZEVAPI::LibraryWindowImplPlugin;
+using ZEVHost::MessageBoxRecorder;
 
 class PluginSpineTest : public QObject
 {
@@ -29,6 +31,7 @@ private slots:
     void firstStartReportsAStorageFolderThatCannotBeMade();
     void firstStartWithoutMenuFileConnectsNothing();
     void doFunctionBeforeFirstStartDoesNothing();
+    void doFunctionAfterTheObjectIsDestroyedDoesNothing();
     void routingNeedsExactlyButton1_data();
     void routingNeedsExactlyButton1();
     void routingShowsAHiddenWindowWithoutRestoring();
@@ -36,24 +39,14 @@ private slots:
     void tabIconPathsNeedTheUtilityInterface();
 
 private:
-    static void forgetFirstStart();
     static QString storageFolder() { return QDir::cleanPath(SAMPLE_STORAGE_DIRECTORY); }
 
     ZEVHost::GarmentHost host;
 };
 
-void PluginSpineTest::forgetFirstStart()
-{
-    // The process-wide start state, as at load time.
-    isFirstStart = true;
-    delete ZEVAPI::myWindowRender;
-    ZEVAPI::myWindowRender = nullptr;
-    ZEVAPI::tempPoint = nullptr;
-}
-
 void PluginSpineTest::init()
 {
-    forgetFirstStart();
+    resetPluginState();
     const QString documents = QDir::homePath() + QStringLiteral("/Documents");
     QDir(documents).removeRecursively();
     QFile::remove(documents);
@@ -63,7 +56,7 @@ void PluginSpineTest::init()
 
 void PluginSpineTest::cleanup()
 {
-    forgetFirstStart();
+    resetPluginState();
     host.uninstall();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -163,6 +156,22 @@ void PluginSpineTest::doFunctionBeforeFirstStartDoesNothing()
     DoFunction();
     QVERIFY(!ZEVAPI::myWindowRender);
     QVERIFY(isFirstStart);
+}
+
+void PluginSpineTest::doFunctionAfterTheObjectIsDestroyedDoesNothing()
+{
+    auto* plugin = new LibraryWindowImplPlugin;
+    plugin->IsPluginEnabled();
+    QVERIFY(ZEVAPI::myWindowRender);
+
+    // Only the object that the action reaches lets go of it.
+    delete new LibraryWindowImplPlugin;
+    QCOMPARE(ZEVAPI::tempPoint, plugin);
+
+    delete plugin;
+    QCOMPARE(ZEVAPI::tempPoint, nullptr);
+    DoFunction();
+    QVERIFY(ZEVAPI::myWindowRender->isHidden());
 }
 
 void PluginSpineTest::routingNeedsExactlyButton1_data()

@@ -3,6 +3,8 @@
 
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
+#include "tests/support/ItemListIds.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -14,28 +16,6 @@ using ZEVAPISample::APIStorage;
 using ZEVAPISample::LibraryAPIItem;
 
 namespace {
-
-LibraryAPIItem* makeItem(const QString& id, const QString& name, const QMap<QString, QVariant>& metaData = {},
-                         const QString& filePath = QString(), const QString& iconPath = QString(),
-                         const QString& previewPath = QString())
-{
-    auto* item = new LibraryAPIItem;
-    item->itemID = id;
-    item->itemName = name;
-    item->metaData = metaData;
-    item->sampleItem.filePath = filePath;
-    item->sampleItem.iconThumbnailPath = iconPath;
-    item->sampleItem.previewThumbnailPath = previewPath;
-    return item;
-}
-
-QStringList idsOf(const std::vector<LibraryAPIItem>& items)
-{
-    QStringList ids;
-    for (const LibraryAPIItem& item : items)
-        ids << item.itemID;
-    return ids;
-}
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -81,7 +61,7 @@ void APIStorageTest::singletonLife()
     APIStorage* first = APIStorage::getInstance();
     QVERIFY(first);
     QCOMPARE(APIStorage::getInstance(), first);
-    first->append(makeItem("A", "a.obj"));
+    first->append(TestItem("A").name("a.obj").newItem());
     QCOMPARE(first->GetSearchList(QString(), {}).size(), std::size_t(1));
 
     APIStorage::destroy();
@@ -94,7 +74,7 @@ void APIStorageTest::singletonLife()
 void APIStorageTest::initializeDropsPointersWithoutDeleting()
 {
     APIStorage* storage = APIStorage::getInstance();
-    LibraryAPIItem* item = makeItem("KEPT", "kept.obj");
+    LibraryAPIItem* item = TestItem("KEPT").name("kept.obj").newItem();
     storage->append(item);
     storage->initialize();
     QVERIFY(storage->GetSearchList(QString(), {}).empty());
@@ -106,12 +86,14 @@ void APIStorageTest::appendSearchFixture(APIStorage& storage)
 {
     const QString type = META_DATA_KEY_0_DATA_TYPE;
     const QString brand = META_DATA_KEY_2_BRAND;
-    storage.append(makeItem("FABRIC_1", "fabric1.jpg", {{type, "FABRIC"}, {brand, "ZEV Luxury"}}));
-    storage.append(makeItem("Slider_01", "Slider_01.zsd", {{type, "ZIPPER_SLIDER"}, {brand, "ZEV Basic"}}));
-    storage.append(makeItem("Puller_01", "Puller_01.zpl", {{type, "ZIPPER_PULLER"}}));
-    storage.append(makeItem("Top", "StopperTop_01.zsp", {{type, "ZIPPER_TOP_STOPPER"}, {brand, "ZEV Basic"}}));
-    storage.append(makeItem("Bottom", "Open_StopperBottom_01.zsp", {{type, "ZIPPER_BOTTOM_STOPPER"}}));
-    storage.append(makeItem("slider_id_only", "Trim.obj", {{type, "TRIM"}, {"use", "slider"}}));
+    storage.append(TestItem("FABRIC_1").name("fabric1.jpg").meta(type, "FABRIC").meta(brand, "ZEV Luxury").newItem());
+    storage.append(
+        TestItem("Slider_01").name("Slider_01.zsd").meta(type, "ZIPPER_SLIDER").meta(brand, "ZEV Basic").newItem());
+    storage.append(TestItem("Puller_01").name("Puller_01.zpl").meta(type, "ZIPPER_PULLER").newItem());
+    storage.append(
+        TestItem("Top").name("StopperTop_01.zsp").meta(type, "ZIPPER_TOP_STOPPER").meta(brand, "ZEV Basic").newItem());
+    storage.append(TestItem("Bottom").name("Open_StopperBottom_01.zsp").meta(type, "ZIPPER_BOTTOM_STOPPER").newItem());
+    storage.append(TestItem("slider_id_only").name("Trim.obj").meta(type, "TRIM").meta("use", "slider").newItem());
 }
 
 void APIStorageTest::search_data()
@@ -159,7 +141,7 @@ void APIStorageTest::search()
 void APIStorageTest::searchLeavesItemsUnchanged()
 {
     APIStorage* storage = APIStorage::getInstance();
-    storage->append(makeItem("P", "p.zpl", {{META_DATA_KEY_0_DATA_TYPE, "ZIPPER_PULLER"}}));
+    TestItem("P").name("p.zpl").meta(META_DATA_KEY_0_DATA_TYPE, "ZIPPER_PULLER").store();
     QVERIFY(storage->GetSearchList(QString(), {{META_DATA_KEY_2_BRAND, "ZEV Basic"}}).empty());
 
     LibraryAPIItem item;
@@ -170,7 +152,7 @@ void APIStorageTest::searchLeavesItemsUnchanged()
 void APIStorageTest::searchReturnsCopies()
 {
     APIStorage* storage = APIStorage::getInstance();
-    storage->append(makeItem("A", "a.obj", {{"use", "obj"}}));
+    TestItem("A").name("a.obj").meta("use", "obj").store();
     std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), {});
     QCOMPARE(found.size(), std::size_t(1));
     found[0].itemName = "changed";
@@ -192,20 +174,28 @@ void APIStorageTest::positionsAndTheirItems()
              idsOf(storage->GetSearchList(QString(), {{META_DATA_KEY_0_DATA_TYPE, "ZIPPER"}})));
     // Any order; a position past the end is skipped, and its date-time is the empty text.
     QCOMPARE(idsOf(storage->GetItemsAt({4, 6, 0, 99})), (QStringList {"Bottom", "FABRIC_1"}));
-    LibraryAPIItem* dated = makeItem("Dated", "dated.obj");
-    dated->dateTime = "2020-07-14.09:05:33";
-    storage->append(dated);
+    TestItem("Dated").name("dated.obj").dateTime("2020-07-14.09:05:33").store();
     QCOMPARE(storage->GetDateTimesAt({6, 7, 0}), (std::vector<QString> {"2020-07-14.09:05:33", QString(), QString()}));
 }
 
 void APIStorageTest::lookupTakesFirstIdIgnoringCase()
 {
     APIStorage* storage = APIStorage::getInstance();
-    storage->append(makeItem("Other", "other.obj", {}, "other.obj"));
-    storage->append(
-        makeItem("Puller_01", "first.zpl", {{"use", "first"}}, "first.zpl", "first_icon.png", "first_preview.png"));
-    storage->append(makeItem("PULLER_01", "second.zpl", {{"use", "second"}}, "second.zpl", "second_icon.png",
-                             "second_preview.png"));
+    TestItem("Other").name("other.obj").file("other.obj").store();
+    TestItem("Puller_01")
+        .name("first.zpl")
+        .meta("use", "first")
+        .file("first.zpl")
+        .thumbnail("first_icon.png")
+        .preview("first_preview.png")
+        .store();
+    TestItem("PULLER_01")
+        .name("second.zpl")
+        .meta("use", "second")
+        .file("second.zpl")
+        .thumbnail("second_icon.png")
+        .preview("second_preview.png")
+        .store();
 
     LibraryAPIItem item;
     QVERIFY(storage->GetItemWithID("puller_01", item));
@@ -240,8 +230,8 @@ void APIStorageTest::lookupMissLeavesOutputsUntouched()
         QVERIFY(!storage->GetIconThumbnailPathWithID("missing", path));
         QVERIFY(!storage->GetPreviewThumbnailPathWithID("missing", path));
         QCOMPARE(path, untouched);
-        storage->append(makeItem("present", "present.obj", {}, "present.obj"));
-        storage->append(makeItem("", "no id.obj"));
+        TestItem("present").name("present.obj").file("present.obj").store();
+        TestItem("").name("no id.obj").store();
     }
 }
 
@@ -254,35 +244,20 @@ void APIStorageTest::pathResolution_data()
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("preview");
 
+    const auto row = [](const char* name, const QString& filePath, const QString& iconPath, const QString& previewPath,
+                        const QString& file, const QString& icon, const QString& preview) {
+        QTest::addRow("%s", name) << filePath << iconPath << previewPath << file << icon << preview;
+    };
     const QString drivePath = "C:/sample_assets/project/sample_zprj.zprj";
-    QTest::newRow("drive-letter paths keep only their last component")
-        << drivePath << drivePath << drivePath << "sample_zprj.zprj"
-        << "sample_zprj.zprj"
-        << "sample_zprj.zprj";
-    QTest::newRow("empty thumbnails fall back to the file") << "Slider_01.zsd"
-                                                            << ""
-                                                            << ""
-                                                            << "Slider_01.zsd"
-                                                            << "Slider_01.zsd"
-                                                            << "Slider_01.zsd";
-    QTest::newRow("each thumbnail its own") << "sample_garment.zpac"
-                                            << "sample_garment.png"
-                                            << "sample_garment.zpac"
-                                            << "sample_garment.zpac"
-                                            << "sample_garment.png"
-                                            << "sample_garment.zpac";
-    QTest::newRow("every path empty resolves to the folder itself") << ""
-                                                                    << ""
-                                                                    << ""
-                                                                    << ""
-                                                                    << ""
-                                                                    << "";
-    QTest::newRow("folder inside the storage folder is ignored") << SAMPLE_STORAGE_DIRECTORY + "fabric/fabric1.jpg"
-                                                                 << "a/b/icon.png"
-                                                                 << "preview/"
-                                                                 << "fabric1.jpg"
-                                                                 << "icon.png"
-                                                                 << "";
+    row("drive-letter paths keep only their last component", drivePath, drivePath, drivePath, "sample_zprj.zprj",
+        "sample_zprj.zprj", "sample_zprj.zprj");
+    row("empty thumbnails fall back to the file", "Slider_01.zsd", "", "", "Slider_01.zsd", "Slider_01.zsd",
+        "Slider_01.zsd");
+    row("each thumbnail its own", "sample_garment.zpac", "sample_garment.png", "sample_garment.zpac",
+        "sample_garment.zpac", "sample_garment.png", "sample_garment.zpac");
+    row("every path empty resolves to the folder itself", "", "", "", "", "", "");
+    row("folder inside the storage folder is ignored", SAMPLE_STORAGE_DIRECTORY + "fabric/fabric1.jpg", "a/b/icon.png",
+        "preview/", "fabric1.jpg", "icon.png", "");
 }
 
 void APIStorageTest::pathResolution()
@@ -295,7 +270,7 @@ void APIStorageTest::pathResolution()
     QFETCH(QString, preview);
 
     APIStorage* storage = APIStorage::getInstance();
-    storage->append(makeItem("ITEM", "item", {}, filePath, iconPath, previewPath));
+    TestItem("ITEM").name("item").file(filePath).thumbnail(iconPath).preview(previewPath).store();
 
     QString path;
     QVERIFY(storage->GetFilePathWithID("ITEM", path));
@@ -317,13 +292,13 @@ void APIStorageTest::fileSizes()
     QCOMPARE(mkfifo(QFile::encodeName(SAMPLE_STORAGE_DIRECTORY + "pipe.obj").constData(), 0600), 0);
 
     APIStorage* storage = APIStorage::getInstance();
-    storage->append(makeItem("TRIM_1", "Trim1.obj", {}, "C:/assets/Trim1.obj"));
-    storage->append(makeItem("EMPTY", "empty.obj", {}, "empty.obj"));
-    storage->append(makeItem("MISSING", "missing.obj", {}, "missing.obj"));
-    storage->append(makeItem("trim_1", "other.obj", {}, "other.obj")); // resolves through TRIM_1
-    storage->append(makeItem("NO_PATH", "no path")); // resolves to the storage folder itself
-    storage->append(makeItem("FOLDER", "folder.obj", {}, "folder.obj"));
-    storage->append(makeItem("PIPE", "pipe.obj", {}, "pipe.obj"));
+    TestItem("TRIM_1").name("Trim1.obj").file("C:/assets/Trim1.obj").store();
+    TestItem("EMPTY").name("empty.obj").file("empty.obj").store();
+    TestItem("MISSING").name("missing.obj").file("missing.obj").store();
+    TestItem("trim_1").name("other.obj").file("other.obj").store(); // resolves through TRIM_1
+    TestItem("NO_PATH").name("no path").store(); // resolves to the storage folder itself
+    TestItem("FOLDER").name("folder.obj").file("folder.obj").store();
+    TestItem("PIPE").name("pipe.obj").file("pipe.obj").store();
 
     const std::vector<LibraryAPIItem> before = storage->GetSearchList(QString(), {});
     for (const LibraryAPIItem& item : before)

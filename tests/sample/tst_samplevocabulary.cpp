@@ -4,6 +4,7 @@
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
 #include "sample/SampleVocabulary.h"
+#include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 using ZEVAPISample::APIStorage;
@@ -34,14 +35,8 @@ void SampleVocabularyTest::cleanup()
 
 void SampleVocabularyTest::appendOneItemPerValue(const QString& key, const QStringList& values)
 {
-    APIStorage* storage = APIStorage::getInstance();
-    for (const QString& value : values) {
-        auto* item = new LibraryAPIItem;
-        item->itemID = value;
-        item->itemName = value;
-        item->metaData.insert(key, value);
-        storage->append(item);
-    }
+    for (const QString& value : values)
+        TestItem(value).name(value).meta(key, value).store();
 }
 
 QStringList SampleVocabularyTest::namesFound(const QString& key, const QString& value)

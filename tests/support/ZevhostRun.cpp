@@ -1,18 +1,15 @@
 #include "tests/support/ZevhostRun.h"
 
 #include <QProcess>
-#include <QRegularExpression>
-
-QStringList ZevhostRun::errors() const
-{
-    return errText().split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^zevhost")));
-}
 
 ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory,
-                      const QProcessEnvironment& extraEnvironment)
+                      const QProcessEnvironment& extraEnvironment, const QString& program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
+    if (program.isEmpty())
+        environment.insert(QStringLiteral("ZEVHOST_PLUGIN"), qEnvironmentVariable("ZEV_TEST_PLUGIN"));
+    else
+        environment.remove(QStringLiteral("ZEVHOST_PLUGIN"));
     // In a sanitized build the leak checker would add its summary to the error stream.
     if (environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
@@ -25,7 +22,7 @@ ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirect
     process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(qEnvironmentVariable("ZEV_TEST_ZEVHOST"), arguments);
+    process.start(program.isEmpty() ? qEnvironmentVariable("ZEV_TEST_ZEVHOST") : program, arguments);
     ZevhostRun run;
     if (!process.waitForFinished(90000)) {
         process.kill();

@@ -16,9 +16,10 @@ struct ZevhostRun
 
     QString outText() const { return QString::fromUtf8(out); }
     QString errText() const { return QString::fromUtf8(err); }
-    // zevhost's own error lines, without the notes the platform or a sanitizer adds.
-    QStringList errors() const;
 };
 
+// A program other than the built zevhost (an installed copy) is not told a plug-in, so
+// that it finds its own.
 ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory = QString(),
-                      const QProcessEnvironment& extraEnvironment = QProcessEnvironment());
+                      const QProcessEnvironment& extraEnvironment = QProcessEnvironment(),
+                      const QString& program = QString());

@@ -1,11 +1,14 @@
 // The sync window's shell: layout by the colorway count, painted pixels, dragging by the
-// title bar, the minimise and close areas, and the reset of choices on reopening.
+// title bar, the minimise and close areas, the reset of choices on reopening, its keys,
+// tooltips and accessible names.
 
 #include "host/fakes/GarmentHost.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
+#include "tests/support/SlotTable.h"
 #include "tests/support/TestMain.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTextDocument>
 
 using ZEVAPI::QtRender;
 
@@ -94,6 +99,22 @@ void sendMouse(QWidget& window, QEvent::Type type, const QPoint& local, const QP
     QCoreApplication::sendEvent(&window, &event);
 }
 
+// What a tooltip label shows of a text: rich text for what looks like markup, else as it is.
+QString shownText(const QString& toolTip)
+{
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<no accessible interface>");
+}
+
 struct Probe
 {
     QPoint point;
@@ -124,6 +145,16 @@ private slots:
     void releaseOnTitleBarIcons_data();
     void releaseOnTitleBarIcons();
     void reopeningResetsTheChoices();
+    void metaObjectAndWidgetsAreTheSpecifiedOnes();
+    void keys_data();
+    void keys();
+    void heldEnterClicksOnce();
+    void checkingNewVersionFocusesTheField_data();
+    void checkingNewVersionFocusesTheField();
+    void colorwayBoxesShowTheirFullNames_data();
+    void colorwayBoxesShowTheirFullNames();
+    void accessibleNames();
+    void plainImagesAtRatioOne();
 
 private:
     ZEVHost::GarmentHost host;
@@ -488,6 +519,233 @@ void SyncWindowTest::reopeningResetsTheChoices()
     QVERIFY(window.isVisible());
     QCOMPARE(choicesOf(window),
              QStringLiteral("colorways -------- glb 0 turntable 0 new version 0 name \"\" hidden at 260,230"));
+}
+
+void SyncWindowTest::metaObjectAndWidgetsAreTheSpecifiedOnes()
+{
+    host.setColorways(colorwayNames(3));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+
+    const QMetaObject* meta = window.metaObject();
+    QCOMPARE(QByteArray(meta->className()), QByteArray("ZEVAPI::QtRender"));
+    QCOMPARE(slotTableOf(meta),
+             QStringLiteral("mouseMoveEvent(QMouseEvent*) public slot\n"
+                            "mousePressEvent(QMouseEvent*) public slot\n"
+                            "mouseReleaseEvent(QMouseEvent*) public slot\n"
+                            "paintEvent(QPaintEvent*) public slot\n"
+                            "ButtonCloseSlot() public slot\n"
+                            "ButtonMinimizeSlot() public slot\n"
+                            "ButtonRenderSlot() public slot\n"
+                            "ButtonUploadSlot() public slot\n"
+                            "checkBoxNVSlot() public slot\n"
+                            "closeThisWindow() public slot"));
+
+    // The keys live in non-widget helpers: the window's widgets are its members alone.
+    QStringList widgets;
+    for (const QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        widgets.append(child->objectName());
+    QCOMPARE(widgets,
+             QStringList({"colorwayBox0", "colorwayBox1", "colorwayBox2", "colorwayBox3", "colorwayBox4",
+                          "colorwayBox5", "colorwayBox6", "colorwayBox7", "exportGlbBox", "renderTurntableBox",
+                          "newVersionBox", "versionNameEdit", "uploadButton"}));
+}
+
+void SyncWindowTest::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("outcome");
+
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    const int control = Qt::ControlModifier;
+    QTest::newRow("Return in the version field uploads")
+        << "versionNameEdit" << int(Qt::Key_Return) << none << "1 upload, shown";
+    QTest::newRow("keypad Enter in the version field uploads")
+        << "versionNameEdit" << int(Qt::Key_Enter) << keypad << "1 upload, shown";
+    QTest::newRow("Return on UPLOAD uploads") << "uploadButton" << int(Qt::Key_Return) << none << "1 upload, shown";
+    QTest::newRow("keypad Enter on UPLOAD uploads")
+        << "uploadButton" << int(Qt::Key_Enter) << keypad << "1 upload, shown";
+    QTest::newRow("Ctrl+Return in the version field does not")
+        << "versionNameEdit" << int(Qt::Key_Return) << control << "0 uploads, shown";
+    QTest::newRow("Return on a check box does not")
+        << "exportGlbBox" << int(Qt::Key_Return) << none << "0 uploads, shown";
+    QTest::newRow("Escape in the version field closes")
+        << "versionNameEdit" << int(Qt::Key_Escape) << none << "0 uploads, closed";
+    QTest::newRow("Escape on a colorway box closes")
+        << "colorwayBox1" << int(Qt::Key_Escape) << none << "0 uploads, closed";
+    QTest::newRow("Ctrl+M on UPLOAD minimises")
+        << "uploadButton" << int(Qt::Key_M) << control << "0 uploads, minimised";
+    QTest::newRow("Ctrl+M in the version field minimises")
+        << "versionNameEdit" << int(Qt::Key_M) << control << "0 uploads, minimised";
+    QTest::newRow("M alone is typed") << "versionNameEdit" << int(Qt::Key_M) << none << "0 uploads, shown";
+}
+
+void SyncWindowTest::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outcome);
+
+    host.setColorways(colorwayNames(3));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    window.versionNameEdit->show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* target = window.findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QSignalSpy uploads(window.uploadButton, &QPushButton::clicked);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    const QString state = window.isHidden() ? QStringLiteral("closed")
+        : window.isMinimized()              ? QStringLiteral("minimised")
+                                            : QStringLiteral("shown");
+    QCOMPARE(QStringLiteral("%1 %2, %3")
+                 .arg(uploads.count())
+                 .arg(uploads.count() == 1 ? QStringLiteral("upload") : QStringLiteral("uploads"), state),
+             outcome);
+    QCOMPARE(window.pos(), QPoint(200, 200));
+}
+
+void SyncWindowTest::heldEnterClicksOnce()
+{
+    host.setColorways(colorwayNames(1));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.uploadButton->setFocus();
+
+    QSignalSpy uploads(window.uploadButton, &QPushButton::clicked);
+    for (bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QCoreApplication::sendEvent(window.uploadButton, &press);
+    }
+    QCOMPARE(uploads.count(), 1);
+}
+
+void SyncWindowTest::checkingNewVersionFocusesTheField_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("mouse click") << false;
+    QTest::newRow("Space key") << true;
+}
+
+void SyncWindowTest::checkingNewVersionFocusesTheField()
+{
+    QFETCH(bool, byKey);
+
+    host.setColorways(colorwayNames(2));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.newVersionBox->setFocus();
+
+    if (byKey)
+        QTest::keyClick(window.newVersionBox, Qt::Key_Space);
+    else
+        QTest::mouseClick(window.newVersionBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    QVERIFY(window.newVersionBox->isChecked());
+    QVERIFY(window.versionNameEdit->isVisible());
+    QCOMPARE(QApplication::focusWidget(), window.versionNameEdit);
+
+    // The user types the name straight away and sends it with Return.
+    QSignalSpy uploads(window.uploadButton, &QPushButton::clicked);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("v2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.versionNameEdit->text(), QStringLiteral("v2"));
+    QCOMPARE(uploads.count(), 1);
+
+    // Unchecking hides the field; the focus leaves it.
+    QTest::mouseClick(window.newVersionBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    QVERIFY(window.versionNameEdit->isHidden());
+    QVERIFY(QApplication::focusWidget() != window.versionNameEdit);
+}
+
+void SyncWindowTest::colorwayBoxesShowTheirFullNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("longer than the box") << QStringLiteral("Midnight navy with heather grey trims, summer 2025 drop");
+    QTest::newRow("looks like markup") << QStringLiteral("<b>Navy</b> & <i>grey</i>");
+    QTest::newRow("ampersand") << QStringLiteral("R&D sample");
+    QTest::newRow("beyond ASCII") << QStringLiteral("Bleu \u00e9t\u00e9 \u2014 \U0001F455");
+}
+
+void SyncWindowTest::colorwayBoxesShowTheirFullNames()
+{
+    QFETCH(QString, name);
+
+    host.setColorways({QStringLiteral("Red"), name});
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    QCOMPARE(shownText(window.colorwayBoxes[0]->toolTip()), QStringLiteral("Red"));
+    QCOMPARE(shownText(window.colorwayBoxes[1]->toolTip()), name);
+    QCOMPARE(accessibleName(window.colorwayBoxes[1]), name);
+
+    // Shown again with other colorways, the boxes follow the host's names.
+    window.ButtonCloseSlot();
+    host.setColorways({name, QStringLiteral("Blue")});
+    window.viewWindow();
+    QCOMPARE(shownText(window.colorwayBoxes[0]->toolTip()), name);
+    QCOMPARE(shownText(window.colorwayBoxes[1]->toolTip()), QStringLiteral("Blue"));
+    QCOMPARE(accessibleName(window.colorwayBoxes[1]), QStringLiteral("Blue"));
+}
+
+void SyncWindowTest::accessibleNames()
+{
+    host.setColorways(colorwayNames(2));
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    window.versionNameEdit->show();
+
+    QStringList names {QStringLiteral("window: ") + accessibleName(&window)};
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             window.colorwayBoxes[0], window.colorwayBoxes[1], window.exportGlbBox, window.renderTurntableBox,
+             window.newVersionBox, window.versionNameEdit, window.uploadButton})
+        names.append(widget->objectName() + QStringLiteral(": ") + accessibleName(widget));
+    QCOMPARE(names.join(QLatin1Char('\n')),
+             QStringLiteral("window: Tandro SYNC\n"
+                            "colorwayBox0: Colorway 0\n"
+                            "colorwayBox1: Colorway 1\n"
+                            "exportGlbBox: EXPORT GLB\n"
+                            "renderTurntableBox: RENDER TURNTABLE\n"
+                            "newVersionBox: NEW VERSION\n"
+                            "versionNameEdit: NEW VERSION name\n"
+                            "uploadButton: UPLOAD"));
+}
+
+void SyncWindowTest::plainImagesAtRatioOne()
+{
+    writeImage(QStringLiteral("logo.png"), {24, 24}, LOGO);
+    writeImage(QStringLiteral("m1.png"), {12, 12}, MINIMIZE_ICON);
+    writeImage(QStringLiteral("c1.png"), {12, 12}, CLOSE_ICON);
+    for (const char* name : {"logo@2x.png", "m1@2x.png", "c1@2x.png"})
+        writeImage(QLatin1String(name), {48, 48}, qRgb(255, 255, 0));
+    host.setColorways(colorwayNames(1));
+    host.install();
+    QCOMPARE(qApp->devicePixelRatio(), 1.0);
+
+    QtRender window;
+    for (const QImage* image : {&window.logoImage, &window.minimizeImage, &window.closeImage})
+        QCOMPARE(image->devicePixelRatio(), 1.0);
+    QCOMPARE(window.logoImage.size(), QSize(24, 24));
+    QCOMPARE(window.minimizeImage.size(), QSize(12, 12));
+    window.viewWindow();
+    const QImage image = window.grab().toImage();
+    QCOMPARE(image.pixel(12, 5) & RGB_MASK, LOGO);
+    QCOMPARE(image.pixel(195, 12) & RGB_MASK, MINIMIZE_ICON);
+    QCOMPARE(image.pixel(220, 12) & RGB_MASK, CLOSE_ICON);
 }
 
 ZEV_TEST_MAIN(SyncWindowTest)

@@ -1,9 +1,10 @@
 // The turntable render and export: the host calls in order, the files written into the
-// turntable folder beside the open file, colorway names that would leave that folder,
-// and the removal of the folder.
+// turntable folder beside the open file, colorway names and planted entries that would
+// lead the host's writes outside that folder, and the removal of the folder.
 
 #include "host/fakes/GarmentHost.h"
 #include "sync/Qt3.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ZEVAPI::QtRender;
 
@@ -47,7 +51,30 @@ QStringList treeOf(const QString& root)
     return entries;
 }
 
+// The permission bits of a file, as the system keeps them.
+mode_t modeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+// What is planted below the turntable folder before an upload; the colorway is named ".H",
+// hidden, so that removing the folder leaves the planted entry in place.
+enum class Plant {
+    LinkAtTheGlb,
+    HardLinkAtTheImage,
+    FifoAtTheGlb,
+    LinkForTheColorwayFolder,
+    FileForTheColorwayFolder,
+    LinkForAFolderOfTheColorwayName,
+    LinkForAFolderOfTheFileName,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Plant)
 
 class TurntableRenderTest : public QObject
 {
@@ -63,9 +90,12 @@ private slots:
     void turntableFolderBesideTheOpenFile();
     void colorwayNamesThatLeaveTheFolderAreSkipped_data();
     void colorwayNamesThatLeaveTheFolderAreSkipped();
+    void plantedEntriesAreNotWrittenThrough_data();
+    void plantedEntriesAreNotWrittenThrough();
     void withoutHostInterfaces();
     void deleteFolderRemovesEverythingButFollowsNoLink();
     void linkInTheFoldersPlaceIsRemovedAsALink();
+    void removalLeavesAHardLinkedFilesModeAlone();
 
 private:
     // Shows the window for the host's colorways and checks the given boxes and options.
@@ -222,16 +252,14 @@ void TurntableRenderTest::turntableFolderBesideTheOpenFile_data()
     QTest::addColumn<QString>("openFile");
     QTest::addColumn<QString>("folder");
     // "WS" stands for the workspace, which is also the working directory.
-    QTest::newRow("folder of the open file") << "WS/a/b/c.x"
-                                             << "WS/a/b/Turntable/";
-    QTest::newRow("backslash separators") << "C:\\a\\c.x"
-                                          << "C:\\a\\Turntable/";
-    QTest::newRow("last separator a backslash") << "WS/a/b\\c.x"
-                                                << "WS/a/b\\Turntable/";
-    QTest::newRow("no separator: working directory") << "c.x"
-                                                     << "Turntable/";
-    QTest::newRow("separator only first: working directory") << "/c.x"
-                                                             << "Turntable/";
+    const auto row = [](const char* name, const QString& openFile, const QString& folder) {
+        QTest::addRow("%s", name) << openFile << folder;
+    };
+    row("folder of the open file", "WS/a/b/c.x", "WS/a/b/Turntable/");
+    row("backslash separators", "C:\\a\\c.x", "C:\\a\\Turntable/");
+    row("last separator a backslash", "WS/a/b\\c.x", "WS/a/b\\Turntable/");
+    row("no separator: working directory", "c.x", "Turntable/");
+    row("separator only first: working directory", "/c.x", "Turntable/");
 }
 
 void TurntableRenderTest::turntableFolderBesideTheOpenFile()
@@ -275,6 +303,9 @@ void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped_data()
         << "..\\up"
         << QStringList {"..\\up/", "..\\up/..\\up.glb", "..\\up/..\\up.png", "ok/", "ok/ok.glb", "ok/ok.png"};
     QTest::newRow("empty") << "" << okOnly;
+    QTest::newRow(".") << "." << okOnly;
+    QTest::newRow("inner .") << "a/./b" << okOnly;
+    QTest::newRow("trailing .") << "a/." << okOnly;
     QTest::newRow("/ inside: nested folders") << "nested/inner"
                                               << QStringList {"nested/",
                                                               "nested/inner/",
@@ -305,6 +336,114 @@ void TurntableRenderTest::colorwayNamesThatLeaveTheFolderAreSkipped()
     QCOMPARE(treeOf(ws), tree);
     const int processed = written.size() == 3 ? 1 : 2;
     QCOMPARE(host.log().callsNamed(QStringLiteral("SetActiveColorwayIndex")).size(), processed + 1);
+}
+
+void TurntableRenderTest::plantedEntriesAreNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("colorway");
+    QTest::addColumn<Plant>("plant");
+    QTest::addColumn<bool>("glbWritten");
+    QTest::addColumn<bool>("imageWritten");
+
+    QTest::newRow("link at the GLB") << ".H" << Plant::LinkAtTheGlb << false << true;
+    QTest::newRow("hard link at the image") << ".H" << Plant::HardLinkAtTheImage << true << false;
+    QTest::newRow("FIFO at the GLB") << ".H" << Plant::FifoAtTheGlb << false << true;
+    QTest::newRow("link in the colorway folder's place") << ".H" << Plant::LinkForTheColorwayFolder << false << false;
+    QTest::newRow("file in the colorway folder's place") << ".H" << Plant::FileForTheColorwayFolder << false << false;
+    QTest::newRow("link for a folder of the colorway name")
+        << ".H/x" << Plant::LinkForAFolderOfTheColorwayName << false << false;
+    QTest::newRow("link for a folder of the file name")
+        << ".H/x" << Plant::LinkForAFolderOfTheFileName << false << false;
+}
+
+void TurntableRenderTest::plantedEntriesAreNotWrittenThrough()
+{
+    QFETCH(QString, colorway);
+    QFETCH(Plant, plant);
+    QFETCH(bool, glbWritten);
+    QFETCH(bool, imageWritten);
+
+    const QString outside = ws + QStringLiteral("/outside/");
+    const QString victim = outside + QStringLiteral("victim.bin");
+    QVERIFY(writeFile(victim, "outside"));
+    QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0755), 0);
+    const QByteArray hidden = QFile::encodeName(turntable + QStringLiteral(".H"));
+    QVERIFY(QDir().mkpath(turntable));
+    switch (plant) {
+    case Plant::LinkAtTheGlb:
+        QVERIFY(QDir().mkpath(turntable + QStringLiteral(".H")));
+        QVERIFY(QFile::link(victim, turntable + QStringLiteral(".H/.H.glb")));
+        break;
+    case Plant::HardLinkAtTheImage:
+        QVERIFY(QDir().mkpath(turntable + QStringLiteral(".H")));
+        QCOMPARE(::link(QFile::encodeName(victim).constData(), hidden + "/.H.png"), 0);
+        break;
+    case Plant::FifoAtTheGlb:
+        QVERIFY(QDir().mkpath(turntable + QStringLiteral(".H")));
+        QCOMPARE(::mkfifo(hidden + "/.H.glb", 0600), 0);
+        break;
+    case Plant::LinkForTheColorwayFolder:
+    case Plant::LinkForAFolderOfTheColorwayName:
+        QVERIFY(QFile::link(outside, turntable + QStringLiteral(".H")));
+        break;
+    case Plant::FileForTheColorwayFolder:
+        QVERIFY(writeFile(turntable + QStringLiteral(".H"), "in the way"));
+        break;
+    case Plant::LinkForAFolderOfTheFileName:
+        // The name ".H/x" gives the files ".H/x/.H/x.glb" and ".H/x/.H/x.png".
+        QVERIFY(QDir().mkpath(turntable + QStringLiteral(".H/x")));
+        QVERIFY(QFile::link(outside, turntable + QStringLiteral(".H/x/.H")));
+        break;
+    }
+    const QStringList plantedTree = treeOf(turntable);
+
+    host.setColorways({QStringLiteral("Red"), colorway});
+    QtRender window;
+    choose(window, {0, 1}, true, true);
+    {
+        // The stand-in host blocks when it opens a FIFO for writing.
+        HangGuard guard("an upload's render", std::chrono::seconds(20));
+        window.deleteTurntable();
+        window.ButtonRenderSlot();
+    }
+
+    QCOMPARE(treeOf(outside), QStringList {QStringLiteral("victim.bin")});
+    QCOMPARE(readAll(victim), QByteArray("outside"));
+    QCOMPARE(modeOf(victim), mode_t(0755));
+
+    const QString glb = turntable + colorway + QLatin1Char('/') + colorway + QStringLiteral(".glb");
+    const QString png = turntable + colorway + QLatin1Char('/') + colorway + QStringLiteral(".png");
+    QStringList expected = {
+        "GetOpenFilePath()",
+        "GetOpenFilePath()",
+        "GetActiveColorwayIndex()",
+        "GetColorwayNames()",
+        "GetColorwayTotal()",
+        "SetActiveColorwayIndex(0)",
+        "WriteGLB(" + turntable + "Red/Red.glb)",
+        "WriteTurntableImage(" + turntable + "Red/Red.png, 0)",
+    };
+    if (glbWritten)
+        expected << "SetActiveColorwayIndex(1)"
+                 << "WriteGLB(" + glb + ")";
+    if (imageWritten)
+        expected << "WriteTurntableImage(" + png + ", 1)";
+    expected << "SetActiveColorwayIndex(1)";
+    QCOMPARE(host.log().calls(), expected);
+
+    // What was planted is still there, and the colorway's other output was written.
+    QStringList tree = treeOf(turntable);
+    for (const QString& entry : plantedTree)
+        QVERIFY2(tree.removeOne(entry), qPrintable(entry));
+    QStringList written = {QStringLiteral("Red/"), QStringLiteral("Red/Red.glb"), QStringLiteral("Red/Red.png")};
+    if (glbWritten)
+        written << colorway + QLatin1Char('/') + colorway + QStringLiteral(".glb");
+    if (imageWritten)
+        written << colorway + QLatin1Char('/') + colorway + QStringLiteral(".png");
+    written.sort();
+    QCOMPARE(tree, written);
+    if (imageWritten)
+        QVERIFY(!QImage(png, "PNG").isNull());
 }
 
 void TurntableRenderTest::withoutHostInterfaces()
@@ -376,6 +515,26 @@ void TurntableRenderTest::linkInTheFoldersPlaceIsRemovedAsALink()
     window.deleteTurntable();
 
     QCOMPARE(treeOf(ws), QStringList({"garments/", "outside/", "outside/kept.txt"}));
+}
+
+void TurntableRenderTest::removalLeavesAHardLinkedFilesModeAlone()
+{
+    // Removing a name needs no permission on the file itself, and the file's mode is
+    // shared by all its names.
+    const QString outsideFile = ws + QStringLiteral("/outside/shared.bin");
+    QVERIFY(writeFile(outsideFile, "shared"));
+    QCOMPARE(::chmod(QFile::encodeName(outsideFile).constData(), 0755), 0);
+    QVERIFY(QDir().mkpath(turntable + QStringLiteral("Red")));
+    QCOMPARE(
+        ::link(QFile::encodeName(outsideFile).constData(), QFile::encodeName(turntable + "Red/Red.png").constData()),
+        0);
+
+    QtRender window;
+    window.deleteTurntable();
+
+    QVERIFY(!QFileInfo::exists(turntable));
+    QCOMPARE(modeOf(outsideFile), mode_t(0755));
+    QCOMPARE(readAll(outsideFile), QByteArray("shared"));
 }
 
 ZEV_TEST_MAIN(TurntableRenderTest)

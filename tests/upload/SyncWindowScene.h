@@ -43,17 +43,6 @@ public:
     // A real click on a check box's indicator (the centre of a wide box may miss its label).
     static void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10)); }
 
-    // Types text as key presses; characters beyond ASCII arrive as key events carrying their text.
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(widget, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-
     void upload() { QTest::mouseClick(window->uploadButton, Qt::LeftButton); }
 
     // Colorways 0 and 2 with both outputs: the usual choice of these tests.

@@ -3,9 +3,10 @@
 // box for each way the exchange can fail.
 
 #include "host/APICommand.h"
-#include "tests/support/MessageBoxRecorder.h"
+#include "host/driver/MessageBoxRecorder.h"
+#include "host/driver/TestSyncService.h"
+#include "host/driver/Typing.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFile>
@@ -14,12 +15,23 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+using ZEVHost::MessageBoxRecorder;
+using ZEVHost::TestSyncService;
 
 namespace {
 
 constexpr quint16 SYNC_PORT = 55862;
+// A folder name whose bytes are not UTF-8.
+const QByteArray NOT_UTF8_FOLDER("garm\xff\xfe"
+                                 "ents");
 
 // The query value for a path under the working directory, whose own part is made of
 // unreserved characters and "/" only; tail is the encoding of the rest.
@@ -29,6 +41,67 @@ QString encodedUnderWorkingDirectory(const QString& tail)
     if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9._~/-]+$")).match(prefix).hasMatch())
         return QString();
     return prefix.replace(QLatin1Char('/'), QStringLiteral("%2F")) + tail;
+}
+
+// A path of raw bytes, which need not be UTF-8.
+std::filesystem::path rawPath(const QByteArray& bytes)
+{
+    return std::filesystem::path(bytes.toStdString());
+}
+
+bool writeRawFile(const QByteArray& path, const QByteArray& content)
+{
+    std::ofstream file(rawPath(path), std::ios::binary);
+    file.write(content.constData(), content.size());
+    return bool(file);
+}
+
+// Counts the connections that reach the given loopback places, closing each at once: a
+// request that went anywhere but the sync service shows here.
+class ElsewhereListener
+{
+public:
+    // The places a bad host setting used to reach; port 443 needs the privilege to listen on it.
+    bool listen()
+    {
+        const bool unprivileged = add(QHostAddress(QStringLiteral("127.0.0.1")), 1234)
+            && add(QHostAddress(QStringLiteral("127.0.0.2")), 55862);
+        add(QHostAddress(QStringLiteral("127.0.0.1")), 443);
+        return unprivileged;
+    }
+    int connections() const { return count; }
+
+private:
+    bool add(const QHostAddress& address, quint16 port)
+    {
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(address, port))
+            return false;
+        QTcpServer* listening = server.get();
+        QObject::connect(listening, &QTcpServer::newConnection, [this, listening] {
+            while (QTcpSocket* socket = listening->nextPendingConnection()) {
+                ++count;
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        servers.push_back(std::move(server));
+        return true;
+    }
+
+    std::vector<std::unique_ptr<QTcpServer>> servers;
+    int count = 0;
+};
+
+// The test CA followed by zeros up to one byte over 16 MiB, as a sparse file: a CA file
+// that would be trusted if it were read.
+bool writeOversizedCaFile(const QString& path)
+{
+    QFile ca(TestSyncService::caFile());
+    QFile oversized(path);
+    if (!ca.open(QIODevice::ReadOnly) || !oversized.open(QIODevice::WriteOnly))
+        return false;
+    return oversized.write(ca.readAll()) > 0 && oversized.resize(16 * 1024 * 1024 + 1);
 }
 
 } // namespace
@@ -51,6 +124,12 @@ private slots:
     void missingHostInterface();
     void failedExchangeShowsOneBox_data();
     void failedExchangeShowsOneBox();
+    void answerBodyIsDropped_data();
+    void answerBodyIsDropped();
+    void unusableInputChangesNothing_data();
+    void unusableInputChangesNothing();
+    void usableSyncHostIsTrimmed();
+    void changedCaFileIsReadAgain();
 
 private:
     bool startService(const TestSyncService::Options& options = TestSyncService::Options());
@@ -61,15 +140,15 @@ private:
 
 void UploadRequestTest::initTestCase()
 {
-    const QString ca = TestSyncService::caFile();
-    QVERIFY(!ca.isEmpty());
-    qputenv("ZEV_CA_FILE", QFile::encodeName(ca));
-    qunsetenv("ZEV_SYNC_HOST");
+    QVERIFY(!TestSyncService::caFile().isEmpty());
 }
 
 void UploadRequestTest::init()
 {
+    qputenv("ZEV_CA_FILE", QFile::encodeName(TestSyncService::caFile()));
+    qunsetenv("ZEV_SYNC_HOST");
     qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+    qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
     scene = std::make_unique<SyncWindowScene>();
     service = std::make_unique<TestSyncService>();
 }
@@ -79,6 +158,8 @@ void UploadRequestTest::cleanup()
     service.reset();
     scene.reset();
     QDir(QDir::current().absoluteFilePath(QStringLiteral("garments"))).removeRecursively();
+    std::filesystem::remove_all(rawPath(QFile::encodeName(QDir::currentPath()) + '/' + NOT_UTF8_FOLDER));
+    QDir(QDir::current().absoluteFilePath(QString::fromLocal8Bit(NOT_UTF8_FOLDER))).removeRecursively();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -105,6 +186,7 @@ void UploadRequestTest::uploadRunsTheHostStepsThenSendsOneRequest()
     const QString open = scene->host.openFilePath();
     const QString red = scene->turntable(QStringLiteral("Red/Red"));
     const QString green = scene->turntable(QStringLiteral("Green/Green"));
+    // The path is read by each step that uses it; the first read also checks that it can be sent.
     QCOMPARE(scene->host.log().calls(),
              QStringList({QStringLiteral("GetOpenFilePath()"), QStringLiteral("GetOpenFilePathW()"),
                           QStringLiteral("WriteOpenFile(%1, 0)").arg(open), QStringLiteral("GetOpenFilePath()"),
@@ -193,7 +275,7 @@ void UploadRequestTest::requestCarriesPathAndVersionChoice()
     SyncWindowScene::click(scene->window->exportGlbBox);
     if (checkNewVersion) {
         SyncWindowScene::click(scene->window->newVersionBox);
-        SyncWindowScene::type(scene->window->versionNameEdit, typed);
+        ZEVHost::typeInto(scene->window->versionNameEdit, typed);
         QCOMPARE(scene->window->versionNameEdit->text(), typed);
     }
     if (uncheckAfterTyping)
@@ -221,7 +303,7 @@ void UploadRequestTest::newVersionFieldStartsEmptyEachTimeItIsShown()
     QVERIFY(newVersion->isChecked());
     QVERIFY(name->isVisible());
     QCOMPARE(name->text(), QString());
-    SyncWindowScene::type(name, QStringLiteral("Autumn"));
+    ZEVHost::typeInto(name, QStringLiteral("Autumn"));
     QCOMPARE(name->text(), QStringLiteral("Autumn"));
 
     SyncWindowScene::click(newVersion);
@@ -330,8 +412,10 @@ void UploadRequestTest::failedExchangeShowsOneBox_data()
 {
     QTest::addColumn<bool>("serviceRuns");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("status");
     QTest::addColumn<int>("certificate");
     QTest::addColumn<QByteArray>("transferTimeoutMs");
+    QTest::addColumn<QByteArray>("deadlineMs");
     QTest::addColumn<int>("requestsReceived");
     QTest::addColumn<QString>("text");
 
@@ -342,53 +426,108 @@ void UploadRequestTest::failedExchangeShowsOneBox_data()
         const char* name;
         bool serviceRuns;
         Mode mode;
+        int status;
         Certificate certificate;
         QByteArray transferTimeoutMs;
+        QByteArray deadlineMs;
         int requestsReceived;
         QString text;
     };
-    const QString transferring = QStringLiteral("Error transferring https://localhost:55862/api/sync/sync-zev?f=")
-        + QDir::currentPath().replace(QLatin1Char('/'), QStringLiteral("%2F"))
-        + QStringLiteral("%2Fgarments%2Fcoat.zprj - server replied: Internal Server Error");
+    const QString closed
+        = QStringLiteral("The sync service closed the connection before answering; nothing was synced.");
+    const QString late = QStringLiteral("The sync service did not answer in time.");
+    const Certificate trusted = Certificate::TrustedLocalhost;
     const Row rows[] = {
-        {"connection refused", false, Mode::Normal, Certificate::TrustedLocalhost, QByteArray(), 0,
-         QStringLiteral("Connection refused")},
-        {"untrusted certificate", true, Mode::Normal, Certificate::UntrustedAuthority, QByteArray(), 0,
+        {"connection refused", false, Mode::Normal, 0, trusted, {}, {}, 0, QStringLiteral("Connection refused")},
+        {"untrusted certificate",
+         true,
+         Mode::Normal,
+         0,
+         Certificate::UntrustedAuthority,
+         {},
+         {},
+         0,
          QStringLiteral("SSL handshake failed")},
-        {"certificate for another host name", true, Mode::Normal, Certificate::WrongHostName, QByteArray(), 0,
+        {"certificate for another host name",
+         true,
+         Mode::Normal,
+         0,
+         Certificate::WrongHostName,
+         {},
+         {},
+         0,
          QStringLiteral("SSL handshake failed")},
-        {"HTTP 500", true, Mode::Status, Certificate::TrustedLocalhost, QByteArray(), 1, transferring},
-        {"service never answers", true, Mode::Stall, Certificate::TrustedLocalhost, QByteArray("300"), 1,
-         QStringLiteral("The sync service did not answer in time.")},
+        {"HTTP 500",
+         true,
+         Mode::Status,
+         500,
+         trusted,
+         {},
+         {},
+         1,
+         QStringLiteral("The sync service answered 500 Internal Server Error; nothing was synced.")},
+        // A redirect is not followed (its Location names the same service, which would
+        // record a second request), and it is no success either.
+        {"301 redirect",
+         true,
+         Mode::Status,
+         301,
+         trusted,
+         {},
+         {},
+         1,
+         QStringLiteral("The sync service answered 301 Moved Permanently; nothing was synced.")},
+        {"307 redirect",
+         true,
+         Mode::Status,
+         307,
+         trusted,
+         {},
+         {},
+         1,
+         QStringLiteral("The sync service answered 307 Temporary Redirect; nothing was synced.")},
+        // Sent once: a second POST could make the service act twice for one click.
+        {"connection closed before an answer", true, Mode::Drop, 0, trusted, {}, {}, 1, closed},
+        {"service never answers", true, Mode::Stall, 0, trusted, QByteArray("300"), {}, 1, late},
+        // Never silent for the transfer timeout; the drip would end, as a success, after 30 s.
+        {"answer dripping past the deadline", true, Mode::Drip, 0, trusted, {}, QByteArray("1000"), 1, late},
     };
     for (const Row& row : rows)
-        QTest::addRow("%s", row.name) << row.serviceRuns << int(row.mode) << int(row.certificate)
-                                      << row.transferTimeoutMs << row.requestsReceived << row.text;
+        QTest::addRow("%s", row.name) << row.serviceRuns << int(row.mode) << row.status << int(row.certificate)
+                                      << row.transferTimeoutMs << row.deadlineMs << row.requestsReceived << row.text;
 }
 
 void UploadRequestTest::failedExchangeShowsOneBox()
 {
     QFETCH(bool, serviceRuns);
     QFETCH(int, mode);
+    QFETCH(int, status);
     QFETCH(int, certificate);
     QFETCH(QByteArray, transferTimeoutMs);
+    QFETCH(QByteArray, deadlineMs);
     QFETCH(int, requestsReceived);
     QFETCH(QString, text);
 
     if (serviceRuns) {
         TestSyncService::Options options;
         options.mode = TestSyncService::Mode(mode);
+        options.status = status;
         options.certificate = TestSyncService::Certificate(certificate);
+        options.dripBytes = 300;
+        options.dripIntervalMs = 100;
         QVERIFY(startService(options));
     }
     if (!transferTimeoutMs.isEmpty())
         qputenv("ZEV_TRANSFER_TIMEOUT_MS", transferTimeoutMs);
+    if (!deadlineMs.isEmpty())
+        qputenv("ZEV_TRANSFER_DEADLINE_MS", deadlineMs);
     QVERIFY(scene->show());
     scene->chooseRedAndGreenWithBothOutputs();
     MessageBoxRecorder boxes;
 
     scene->upload();
 
+    QCOMPARE(service->requests().size(), requestsReceived);
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
@@ -396,7 +535,6 @@ void UploadRequestTest::failedExchangeShowsOneBox()
     QCOMPARE(shown.first().icon, QMessageBox::Information);
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!shown.first().hadParent);
-    QCOMPARE(service->requests().size(), requestsReceived);
 
     for (const QString& written :
          {scene->host.openFilePath(), scene->turntable(QStringLiteral("Red/Red.glb")),
@@ -405,6 +543,167 @@ void UploadRequestTest::failedExchangeShowsOneBox()
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
     QVERIFY(scene->window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void UploadRequestTest::answerBodyIsDropped_data()
+{
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addRow("empty answer") << qint64(0);
+    QTest::addRow("8 MiB answer") << qint64(8 * 1024 * 1024);
+}
+
+void UploadRequestTest::answerBodyIsDropped()
+{
+    QFETCH(qint64, bodyBytes);
+    TestSyncService::Options options;
+    options.bodyBytes = bodyBytes;
+    QVERIFY(startService(options));
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+
+    QCOMPARE(service->requests().size(), 1);
+    QCOMPARE(boxes.boxes().size(), 0);
+}
+
+void UploadRequestTest::unusableInputChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("syncHost");
+    QTest::addColumn<bool>("oversizedCaFile");
+    QTest::addColumn<QByteArray>("openFolder");
+    QTest::addColumn<QStringList>("hostCalls");
+    QTest::addColumn<QString>("text");
+
+    struct Row
+    {
+        const char* name;
+        QByteArray syncHost;
+        bool oversizedCaFile;
+        QByteArray openFolder;
+    };
+    const QByteArray garments("garments");
+    // Inputs that cannot make a sound request. Joined into the URL as they stand, the host
+    // values would send it to another port, path or machine, or nowhere.
+    const Row rows[] = {
+        {"a fragment in the host setting", "localhost#x", false, garments},
+        {"a path and query in the host setting", "127.0.0.1/x?y", false, garments},
+        {"user information in the host setting", "localhost@127.0.0.2", false, garments},
+        {"a port in the host setting", "localhost:1234", false, garments},
+        {"an IPv6 address without brackets", "::1", false, garments},
+        {"a blank inside the host setting", "local host", false, garments},
+        {"a CA file over 16 MiB", QByteArray(), true, garments},
+        {"an open file's path that is not UTF-8", QByteArray(), false, NOT_UTF8_FOLDER},
+    };
+    for (const Row& row : rows) {
+        QString text;
+        QStringList hostCalls;
+        if (!row.syncHost.isNull()) {
+            text = QStringLiteral("The setting ZEV_SYNC_HOST is not a host name: \"%1\". Nothing was sent.")
+                       .arg(QString::fromLatin1(row.syncHost));
+        } else if (row.oversizedCaFile) {
+            text = QStringLiteral("The setting ZEV_CA_FILE names a file larger than 16 MiB: %1. Nothing was sent.");
+        } else {
+            text = QStringLiteral("The open file's path is not valid UTF-8, so it cannot be sent. "
+                                  "Nothing was written or sent.");
+            hostCalls << QStringLiteral("GetOpenFilePath()");
+        }
+        QTest::addRow("%s", row.name) << row.syncHost << row.oversizedCaFile << row.openFolder << hostCalls << text;
+    }
+}
+
+void UploadRequestTest::unusableInputChangesNothing()
+{
+    QFETCH(QByteArray, syncHost);
+    QFETCH(bool, oversizedCaFile);
+    QFETCH(QByteArray, openFolder);
+    QFETCH(QStringList, hostCalls);
+    QFETCH(QString, text);
+
+    QVERIFY(startService());
+    ElsewhereListener elsewhere;
+    QVERIFY(elsewhere.listen());
+    if (!syncHost.isNull())
+        qputenv("ZEV_SYNC_HOST", syncHost);
+    QTemporaryDir caFolder;
+    if (oversizedCaFile) {
+        const QString caFile = caFolder.filePath(QStringLiteral("big-ca.pem"));
+        QVERIFY(writeOversizedCaFile(caFile));
+        qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
+        text = text.arg(caFile);
+    }
+    // Should a request go out after all, a listener that never answers cannot hold the test up.
+    qputenv("ZEV_TRANSFER_TIMEOUT_MS", "3000");
+
+    // The garment's folder with an earlier upload's turntable folder in it.
+    const QByteArray folder = QFile::encodeName(QDir::currentPath()) + '/' + openFolder;
+    const QByteArray oldImage = folder + "/Turntable/Old/Old.png";
+    std::filesystem::create_directories(rawPath(folder + "/Turntable/Old"));
+    QVERIFY(writeRawFile(oldImage, "old"));
+    scene->host.setOpenFilePathBytes(folder + "/coat.zprj");
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    scene->host.log().clear();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+
+    QCOMPARE(service->requests().size(), 0);
+    QCOMPARE(elsewhere.connections(), 0);
+    // Nothing on disk changed: the old folder stays, nothing is written, not even beside
+    // the garment's folder under the name its path decodes to.
+    QVERIFY(std::filesystem::is_regular_file(rawPath(oldImage)));
+    QVERIFY(!std::filesystem::exists(rawPath(folder + "/coat.zprj")));
+    const auto workingDirectory = std::filesystem::directory_iterator(std::filesystem::current_path());
+    QCOMPARE(std::distance(begin(workingDirectory), end(workingDirectory)), 1);
+    QCOMPARE(scene->host.log().calls(), hostCalls);
+    const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
+    QCOMPARE(shown.first().text, text);
+    QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void UploadRequestTest::usableSyncHostIsTrimmed()
+{
+    QVERIFY(startService());
+    qputenv("ZEV_SYNC_HOST", " \tLocalHost ");
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+
+    const QList<TestSyncService::Request> requests = service->requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().path, QStringLiteral("/api/sync/sync-zev"));
+    QCOMPARE(requests.first().header("Host"), QByteArray("localhost:55862"));
+    QCOMPARE(boxes.boxes().size(), 0);
+}
+
+void UploadRequestTest::changedCaFileIsReadAgain()
+{
+    QVERIFY(startService());
+    QTemporaryDir caFolder;
+    const QString caFile = caFolder.filePath(QStringLiteral("ca.pem"));
+    QFile file(caFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().text, QStringLiteral("SSL handshake failed"));
+
+    QVERIFY(QFile::remove(caFile));
+    QVERIFY(QFile::copy(TestSyncService::caFile(), caFile));
+    scene->upload();
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(service->requests().size(), 1);
 }
 
 ZEV_TEST_MAIN(UploadRequestTest)

@@ -2,14 +2,17 @@
 // run, its widgets take input), shows that an upload is under way, and ignores a second
 // upload. The service here reads the request and never answers; stopping it ends the wait.
 
-#include "tests/support/MessageBoxRecorder.h"
+#include "host/driver/MessageBoxRecorder.h"
+#include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TestSyncService.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+
+using ZEVHost::MessageBoxRecorder;
+using ZEVHost::TestSyncService;
 
 namespace {
 
@@ -90,6 +93,8 @@ void UploadWaitTest::observe(SyncWindowScene& scene, TestSyncService& service, P
 
     scene.host.log().clear();
     QTest::mouseClick(window->uploadButton, Qt::LeftButton);
+    QTest::keyClick(window->versionNameEdit, Qt::Key_Return);
+    QTest::keyClick(window->uploadButton, Qt::Key_Enter, Qt::KeypadModifier);
     window->ButtonUploadSlot();
     seen.hostCallsOfSecondUpload = scene.host.log().calls();
     seen.requestsAfterSecondUpload = service.requests().size();
@@ -136,8 +141,10 @@ void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
     QCOMPARE(service.requests().size(), 1);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Connection error "));
-    // The service went away holding the request: Qt sends it again, and finds nobody listening.
-    QCOMPARE(boxes.boxes().first().text, QStringLiteral("Connection refused"));
+    // The service went away holding the request. A click sends its request once, so the
+    // closed connection ends the exchange; it is not sent again to find nobody listening.
+    QCOMPARE(boxes.boxes().first().text,
+             QStringLiteral("The sync service closed the connection before answering; nothing was synced."));
     QVERIFY(scene.window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -16,9 +16,14 @@ ZEV_SYNC_ACCEPT_CREDENTIALS, which keeps them out of the process list), a reques
 Credentials are never recorded: an Authorization header is recorded as "<scheme>
 <redacted>", and sign-in requests carry "credentialsMatched": true or false.
 
-Modes: --status N answers every request with status N; --drop reads and records the
-request, then closes the connection without answering; --stall reads and records it and
-never answers. Once listening it prints "PORT <n>" on a line of its own. It stops on
+Modes: --status N answers every request with status N (a 3xx answer carries a Location
+header that points at /redirected on this same service, so a client that followed it
+would be recorded again); --drop reads and records the request, then closes the
+connection without answering; --stall reads and records it and never answers; --drip
+answers 200 with a body of --drip-bytes bytes sent one byte every --drip-interval-ms,
+so that the connection is never silent for long. --body-bytes N makes every answer's
+body N bytes of "x" instead of the small JSON (sent in 64 KiB pieces, so the service
+itself never holds it whole). Once listening it prints "PORT <n>" on a line of its own. It stops on
 SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
 standard input closes (so it ends with the process that started it, even one that crashed).
 """
@@ -34,10 +39,12 @@ import signal
 import ssl
 import sys
 import threading
+import time
 
 SYNC_PATH = "/api/sync/sync-zev"
 HANDSHAKE_TIMEOUT_SECONDS = 10
 IDLE_TIMEOUT_SECONDS = 30
+BODY_PIECE = b"x" * 65536
 
 
 class Recorder:
@@ -182,6 +189,9 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
         if settings.drop:
             self.close_connection = True
             return
+        if settings.drip:
+            self.drip(settings)
+            return
 
         if settings.status is not None:
             status = settings.status
@@ -197,16 +207,41 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
 
     def answer(self, status, signin):
         ok = 200 <= status < 300
-        payload = json.dumps({"status": "ok" if ok else "error", "code": status}).encode("utf-8")
+        body_bytes = self.server.settings.body_bytes
+        payload = b""
+        if body_bytes is None:
+            payload = json.dumps({"status": "ok" if ok else "error", "code": status}).encode("utf-8")
         self.send_response(status)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(payload)))
+        self.send_header("Content-Type", "application/json" if body_bytes is None else "application/octet-stream")
+        self.send_header("Content-Length", str(len(payload) if body_bytes is None else body_bytes))
+        if 300 <= status < 400:
+            self.send_header("Location", "https://%s/redirected" % self.headers.get("Host", "localhost"))
         if status == 401 and signin:
             self.send_header("WWW-Authenticate", 'Basic realm="sync"')
         self.send_header("Connection", "close")
         self.end_headers()
         if self.command != "HEAD":
-            self.wfile.write(payload)
+            if body_bytes is None:
+                self.wfile.write(payload)
+            else:
+                remaining = body_bytes
+                while remaining > 0:
+                    piece = BODY_PIECE[:min(remaining, len(BODY_PIECE))]
+                    self.wfile.write(piece)
+                    remaining -= len(piece)
+        self.close_connection = True
+
+    def drip(self, settings):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(settings.drip_bytes))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.flush()
+        for _ in range(settings.drip_bytes):
+            if self.server.stopping.wait(settings.drip_interval_ms / 1000.0):
+                break
+            self.wfile.write(b"x")
         self.close_connection = True
 
 
@@ -215,6 +250,10 @@ class Settings:
         self.status = arguments.status
         self.drop = arguments.drop
         self.stall = arguments.stall
+        self.drip = arguments.drip
+        self.drip_bytes = arguments.drip_bytes
+        self.drip_interval_ms = arguments.drip_interval_ms
+        self.body_bytes = arguments.body_bytes
         self.signin_path = arguments.signin_path
         credentials = arguments.accept_credentials
         if credentials is None:
@@ -232,6 +271,10 @@ def parse_arguments(argv):
     modes.add_argument("--status", type=int, help="answer every request with this HTTP status")
     modes.add_argument("--drop", action="store_true", help="close each connection without answering")
     modes.add_argument("--stall", action="store_true", help="read each request and never answer")
+    modes.add_argument("--drip", action="store_true", help="answer 200, sending the body one byte at a time")
+    parser.add_argument("--drip-bytes", type=int, default=300, help="body length of a --drip answer")
+    parser.add_argument("--drip-interval-ms", type=int, default=100, help="pause before each byte of a --drip answer")
+    parser.add_argument("--body-bytes", type=int, help="answer with a body of this many bytes")
     parser.add_argument("--accept-credentials", metavar="USER:PASSWORD",
                         help="Basic credentials the sign-in path accepts")
     parser.add_argument("--signin-path", default="/endpoint_uri", help="path of the sign-in check")
@@ -244,6 +287,10 @@ def parse_arguments(argv):
         parser.error("--status must be between 100 and 599")
     if arguments.accept_credentials is not None and ":" not in arguments.accept_credentials:
         parser.error("--accept-credentials needs USER:PASSWORD")
+    if arguments.drip_bytes < 0 or arguments.drip_interval_ms < 0:
+        parser.error("--drip-bytes and --drip-interval-ms must not be negative")
+    if arguments.body_bytes is not None and arguments.body_bytes < 0:
+        parser.error("--body-bytes must not be negative")
     if arguments.max_seconds <= 0:
         parser.error("--max-seconds must be positive")
     return arguments

@@ -2,17 +2,18 @@
 // does, answering the modal dialog they open from the command line's options.
 
 #include "host/LibraryWindowInterface.h"
+#include "host/driver/ModalDialogAnswerer.h"
+#include "host/driver/Screenshot.h"
+#include "host/driver/Typing.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/SettingsPage.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -20,45 +21,21 @@
 namespace ZEVHost {
 namespace {
 
-// Answers the modal dialog with the given object name once it is up. The answer returns
-// an error text, empty on success; on an error the dialog is rejected.
-class DialogAnswerer
+// An answer for the modal dialog with the given object name: answer returns an error
+// text, empty on success. On an error, or when another dialog came up, the dialog is
+// rejected and error says why.
+std::function<void(QDialog*)> answering(const QString& expectedName, std::function<QString(QDialog*)> answer,
+                                        QString& error)
 {
-public:
-    DialogAnswerer(const QString& objectName, std::function<QString(QDialog*)> answer)
-        : expectedName(objectName)
-        , action(std::move(answer))
-    {
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this] { answerIfUp(); });
-        poll.start();
-    }
-
-    bool answered() const { return seen; }
-    QString error() const { return failure; }
-
-private:
-    void answerIfUp()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        seen = true;
+    return [expectedName, answer, &error](QDialog* dialog) {
         if (dialog->objectName() != expectedName)
-            failure = QStringLiteral("expected the dialog \"%1\", got \"%2\"").arg(expectedName, dialog->objectName());
+            error = QStringLiteral("expected the dialog \"%1\", got \"%2\"").arg(expectedName, dialog->objectName());
         else
-            failure = action(dialog);
-        if (!failure.isEmpty())
+            error = answer(dialog);
+        if (!error.isEmpty())
             dialog->reject();
-    }
-
-    QString expectedName;
-    std::function<QString(QDialog*)> action;
-    QTimer poll;
-    bool seen = false;
-    QString failure;
-};
+    };
+}
 
 template <typename Widget> Widget* child(QDialog* dialog, const char* name, QString& error)
 {
@@ -68,20 +45,14 @@ template <typename Widget> Widget* child(QDialog* dialog, const char* name, QStr
     return widget;
 }
 
-// Types text into a field the way a user replaces its contents.
-void typeInto(QLineEdit* edit, const QString& text)
+// Saves a picture of the dialog when --screenshot asks for one. An error text, empty on
+// success.
+QString screenshotIfAsked(QDialog* dialog, const QCommandLineParser& parser)
 {
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-}
-
-QString saveScreenshot(QDialog* dialog, const QString& path)
-{
-    QApplication::processEvents();
-    if (!dialog->grab().save(path, "PNG"))
-        return QStringLiteral("cannot write the screenshot %1").arg(path);
-    return QString();
+    if (!parser.isSet(QStringLiteral("screenshot")))
+        return QString();
+    const QString path = parser.value(QStringLiteral("screenshot"));
+    return saveScreenshot(dialog, path) ? QString() : QStringLiteral("cannot write the screenshot %1").arg(path);
 }
 
 // Clicks the dialog's OK or Cancel button.
@@ -157,11 +128,9 @@ QString answerSearch(QDialog* dialog, const QCommandLineParser& parser)
     }
     if (!error.isEmpty())
         return error;
-    if (parser.isSet(QStringLiteral("screenshot"))) {
-        error = saveScreenshot(dialog, parser.value(QStringLiteral("screenshot")));
-        if (!error.isEmpty())
-            return error;
-    }
+    error = screenshotIfAsked(dialog, parser);
+    if (!error.isEmpty())
+        return error;
     return press(dialog, parser.isSet(QStringLiteral("cancel")));
 }
 
@@ -173,15 +142,16 @@ int runSearch(HostSession& session, const QCommandLineParser& parser)
     if (!session.start())
         return 1;
 
-    DialogAnswerer answerer(QStringLiteral("DialogSearch"),
-                            [&parser](QDialog* dialog) { return answerSearch(dialog, parser); });
+    QString error;
+    ModalDialogAnswerer answerer(answering(
+        QStringLiteral("DialogSearch"), [&parser](QDialog* dialog) { return answerSearch(dialog, parser); }, error));
     std::string result;
     const bool returned = session.plugin()->GetSearchItemList(positional.first().toUtf8().toStdString(), 1, 20,
                                                               ZEVAPI::SORT_NONE, true, result);
-    if (!answerer.answered())
+    if (answerer.count() == 0)
         return session.fail(QStringLiteral("the plug-in opened no search dialog"));
-    if (!answerer.error().isEmpty())
-        return session.fail(answerer.error());
+    if (!error.isEmpty())
+        return session.fail(error);
 
     QTextStream& out = session.out();
     out << "returned: " << yesNo(returned) << '\n';
@@ -192,8 +162,6 @@ int runSearch(HostSession& session, const QCommandLineParser& parser)
 }
 
 // --- signin ---
-
-const QStringList protocolChoices = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh")};
 
 void addSigninOptions(QCommandLineParser& parser)
 {
@@ -229,17 +197,16 @@ bool applyPLMSettings(HostSession& session, const QCommandLineParser& parser)
         return true;
     ZEVAPI::LibraryWindowInterface* plugin = session.plugin();
     QWidget* page = plugin->GetPLMSettingsWidget();
-    auto* endPointField = page ? page->findChild<QLineEdit*>(QStringLiteral("lineEdit_EndPoint")) : nullptr;
-    auto* protocolField = page ? page->findChild<QComboBox*>(QStringLiteral("comboBox_Protocol")) : nullptr;
-    if (!endPointField || !protocolField) {
+    SettingsPageFields fields;
+    if (!page || !findSettingsPageFields(page, fields)) {
         plugin->ReleasePLMSettingsWidget();
         session.fail(QStringLiteral("the plug-in gave no PLM settings page with the expected fields"));
         return false;
     }
     if (endPoint)
-        typeInto(endPointField, parser.value(QStringLiteral("plm-endpoint")));
+        typeInto(fields.endPoint, parser.value(QStringLiteral("plm-endpoint")));
     if (protocol)
-        protocolField->setCurrentIndex(protocolField->findText(parser.value(QStringLiteral("plm-protocol"))));
+        fields.protocol->setCurrentIndex(fields.protocol->findText(parser.value(QStringLiteral("plm-protocol"))));
     plugin->ReleasePLMSettingsWidget();
     return true;
 }
@@ -254,11 +221,9 @@ QString answerSignin(QDialog* dialog, const QCommandLineParser& parser, const QS
     if (parser.isSet(QStringLiteral("id")))
         typeInto(id, parser.value(QStringLiteral("id")));
     typeInto(passwordField, password);
-    if (parser.isSet(QStringLiteral("screenshot"))) {
-        error = saveScreenshot(dialog, parser.value(QStringLiteral("screenshot")));
-        if (!error.isEmpty())
-            return error;
-    }
+    error = screenshotIfAsked(dialog, parser);
+    if (!error.isEmpty())
+        return error;
     return press(dialog, parser.isSet(QStringLiteral("cancel")));
 }
 
@@ -269,7 +234,7 @@ int runSignin(HostSession& session, const QCommandLineParser& parser)
     if (parser.isSet(QStringLiteral("password")) && parser.isSet(QStringLiteral("password-env")))
         return session.fail(QStringLiteral("give either --password or --password-env"));
     const QString protocol = parser.value(QStringLiteral("plm-protocol"));
-    if (parser.isSet(QStringLiteral("plm-protocol")) && !protocolChoices.contains(protocol))
+    if (parser.isSet(QStringLiteral("plm-protocol")) && !plmProtocolChoices().contains(protocol))
         return session.fail(QStringLiteral("--plm-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
     QString password = parser.value(QStringLiteral("password"));
     if (parser.isSet(QStringLiteral("password-env"))) {
@@ -281,15 +246,18 @@ int runSignin(HostSession& session, const QCommandLineParser& parser)
     if (!session.start() || !applyPLMSettings(session, parser))
         return 1;
 
-    DialogAnswerer answerer(QStringLiteral("DialogSignIn"),
-                            [&parser, &password](QDialog* dialog) { return answerSignin(dialog, parser, password); });
+    QString error;
+    ModalDialogAnswerer answerer(answering(
+        QStringLiteral("DialogSignIn"),
+        [&parser, &password](QDialog* dialog) { return answerSignin(dialog, parser, password); }, error));
     const bool signedIn = session.plugin()->Signin();
     password.fill(QChar(u'\0'));
     password.clear();
-    if (answerer.answered() && !answerer.error().isEmpty())
-        return session.fail(answerer.error());
+    if (!error.isEmpty())
+        return session.fail(error);
 
-    session.out() << "dialog shown: " << yesNo(answerer.answered()) << '\n' << "signed in: " << yesNo(signedIn) << '\n';
+    session.out() << "dialog shown: " << yesNo(answerer.count() > 0) << '\n'
+                  << "signed in: " << yesNo(signedIn) << '\n';
     return 0;
 }
 

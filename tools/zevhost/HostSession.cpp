@@ -2,27 +2,17 @@
 
 #include "host/LibraryWindowInterface.h"
 #include "sample/FabricList.h"
+#include "tools/zevhost/InstallLayout.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <cstdio>
 
 namespace ZEVHost {
-
-// The plug-in of the build zevhost comes from, or, for an installed zevhost, the one
-// installed beside it.
-static QString defaultPluginPath()
-{
-    QString built = QStringLiteral(ZEVHOST_DEFAULT_PLUGIN);
-    if (QFileInfo::exists(built))
-        return built;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ZEVHOST_INSTALLED_PLUGIN));
-}
 
 HostSession::HostSession()
     : standardOutput(stdout)
@@ -69,8 +59,9 @@ void HostSession::addCommonOptions(QCommandLineParser& parser)
 
 bool HostSession::configure(const QCommandLineParser& parser)
 {
+    pluginPath = parser.value(QStringLiteral("plugin"));
     if (pluginPath.isEmpty())
-        pluginPath = qEnvironmentVariable("ZEVHOST_PLUGIN", defaultPluginPath());
+        pluginPath = qEnvironmentVariable("ZEVHOST_PLUGIN", InstallLayout::defaultPluginPath());
     if (parser.isSet(QStringLiteral("colorways"))) {
         const QString names = parser.value(QStringLiteral("colorways"));
         host.setColorways(names.isEmpty() ? QStringList() : names.split(QLatin1Char(',')));
@@ -123,15 +114,18 @@ bool HostSession::start()
     pluginLibrary->createPlugin();
     buildMainWindow();
     {
-        MessageBoxAnswerer answerer;
+        MessageBoxRecorder answerer;
         plugin()->IsPluginEnabled();
         firstStartBoxes = answerer.boxes();
     }
-    for (const MessageBoxAnswerer::Box& box : firstStartBoxes)
+    for (const MessageBoxRecorder::Box& box : firstStartBoxes)
         standardError << "zevhost: the plug-in's first start showed a message box: title \"" << box.title
                       << "\", text \"" << box.text << "\"\n";
     standardError.flush();
     placeSyncAction();
+    // On a real display the host shows its main window, menus and the placed action.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->show();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/driver/MessageBoxRecorder.h"
 #include "host/fakes/GarmentHost.h"
-#include "tools/zevhost/MessageBoxAnswerer.h"
 #include "tools/zevhost/PluginLibrary.h"
 
 #include <QCommandLineParser>
@@ -34,18 +34,19 @@ public:
     static void addCommonOptions(QCommandLineParser& parser);
     // Reads the common options; false with a message on the error stream when one is bad.
     bool configure(const QCommandLineParser& parser);
-    // The plug-in library to load instead of ZEVHOST_PLUGIN or the built one.
-    void setPluginPath(const QString& path) { pluginPath = path; }
 
-    // Loads the plug-in, fills the fabric list, creates the plug-in object, opens the
-    // main window, asks the first enable query and places the menu action. False with
+    // Loads the plug-in, fills the fabric list, creates the plug-in object, makes the
+    // main window, asks the first enable query, places the menu action and, on a real
+    // display, shows the main window. False with
     // a one-line reason on the error stream when the plug-in cannot be used. A message
     // box the first start shows is answered with OK and reported on the error stream.
     bool start();
     // The message boxes the first start showed.
-    QVector<MessageBoxAnswerer::Box> startBoxes() const { return firstStartBoxes; }
+    QVector<MessageBoxRecorder::Box> startBoxes() const { return firstStartBoxes; }
 
     ZEVAPI::LibraryWindowInterface* plugin() const;
+    // The plug-in library's path: --plugin, ZEVHOST_PLUGIN, or the default one.
+    QString pluginLibraryPath() const { return pluginPath; }
     PluginLibrary* library() const { return pluginLibrary.get(); }
     GarmentHost& garment() { return host; }
     QMainWindow* mainWindow() const { return window; }
@@ -70,7 +71,7 @@ private:
     myzfab* fabricList = nullptr;
     QPointer<QMainWindow> window;
     QAction* action = nullptr;
-    QVector<MessageBoxAnswerer::Box> firstStartBoxes;
+    QVector<MessageBoxRecorder::Box> firstStartBoxes;
     QTextStream standardOutput;
     QTextStream standardError;
 };

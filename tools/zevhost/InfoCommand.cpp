@@ -1,4 +1,4 @@
-// zevhost info: what the plug-in tells the host about itself.
+// zevhost info: what the plug-in tells the host about itself, and what the host made of it.
 
 #include "host/LibraryWindowInterface.h"
 #include "tools/zevhost/Command.h"
@@ -33,12 +33,16 @@ int runInfo(HostSession& session, const QCommandLineParser&)
         << "PLM settings enabled: " << yesNo(plugin->IsPLMSettingsEnabled()) << '\n'
         << "tab icon on: " << QString::fromStdString(plugin->GetIconOnFilePathForTab()) << '\n'
         << "tab icon off: " << QString::fromStdString(plugin->GetIconOffFilePathForTab()) << '\n'
-        << "action placed: " << yesNo(session.syncAction() != nullptr) << '\n';
+        << "action placed: " << yesNo(session.syncAction() != nullptr) << '\n'
+        << "main window shown: " << yesNo(session.mainWindow()->isVisible()) << '\n'
+        << "plug-in library: " << session.pluginLibraryPath() << '\n';
     return 0;
 }
 
-const CommandRegistration
-    info({"info", "Print the tab name, action captions, menu path, enable answers and icon paths.", nullptr, &runInfo});
+const CommandRegistration info(
+    {"info",
+     "Print the tab name, action captions, menu path, enable answers and icon paths, and the plug-in library's path.",
+     nullptr, &runInfo});
 
 } // namespace
 } // namespace ZEVHost

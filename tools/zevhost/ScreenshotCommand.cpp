@@ -1,12 +1,12 @@
 // zevhost screenshot: runs the sync action, optionally makes choices in the sync window,
 // and saves a picture of the window as a PNG file.
 
+#include "host/driver/Screenshot.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SyncDriver.h"
 
 #include <QFileInfo>
-#include <QPixmap>
 #include <QWidget>
 
 namespace ZEVHost {
@@ -33,7 +33,7 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
     QWidget* window = openSyncWindow(session, choices, error);
     if (!window)
         return error.isEmpty() ? 1 : session.fail(error);
-    if (!window->grab().save(output, "PNG"))
+    if (!saveScreenshot(window, output))
         return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     session.out() << QFileInfo(output).absoluteFilePath() << '\n';
     return 0;

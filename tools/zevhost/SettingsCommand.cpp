@@ -2,20 +2,20 @@
 // it, and prints the values the plug-in stored once the page was released.
 
 #include "host/LibraryWindowInterface.h"
+#include "host/driver/Screenshot.h"
+#include "host/driver/Typing.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/SettingsPage.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
 namespace ZEVHost {
 namespace {
-
-const QStringList protocolChoices = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("ssh")};
 
 void addSettingsOptions(QCommandLineParser& parser)
 {
@@ -34,45 +34,18 @@ void addSettingsOptions(QCommandLineParser& parser)
         {QStringLiteral("refresh"), QStringLiteral("Click the page's refresh button (after typing and reset).")});
 }
 
-// Types text into a field the way a user replaces its contents.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-}
-
-struct PageFields
-{
-    QLineEdit* url = nullptr;
-    QComboBox* protocol = nullptr;
-    QLineEdit* endPoint = nullptr;
-    QLineEdit* configuration = nullptr;
-    QPushButton* refresh = nullptr;
-};
-
-bool findFields(QWidget* page, PageFields& fields)
-{
-    fields.url = page->findChild<QLineEdit*>(QStringLiteral("lineEdit_PLMServerURL"));
-    fields.protocol = page->findChild<QComboBox*>(QStringLiteral("comboBox_Protocol"));
-    fields.endPoint = page->findChild<QLineEdit*>(QStringLiteral("lineEdit_EndPoint"));
-    fields.configuration = page->findChild<QLineEdit*>(QStringLiteral("lineEdit_ConfigurationFile"));
-    fields.refresh = page->findChild<QPushButton*>(QStringLiteral("pbRefresh"));
-    return fields.url && fields.protocol && fields.endPoint && fields.configuration && fields.refresh;
-}
-
 int runSettings(HostSession& session, const QCommandLineParser& parser)
 {
     const QString protocol = parser.value(QStringLiteral("set-protocol"));
-    if (parser.isSet(QStringLiteral("set-protocol")) && !protocolChoices.contains(protocol))
+    if (parser.isSet(QStringLiteral("set-protocol")) && !plmProtocolChoices().contains(protocol))
         return session.fail(QStringLiteral("--set-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
     if (!session.start())
         return 1;
     ZEVAPI::LibraryWindowInterface* plugin = session.plugin();
 
     QWidget* page = plugin->GetPLMSettingsWidget();
-    PageFields fields;
-    if (!page || !findFields(page, fields)) {
+    SettingsPageFields fields;
+    if (!page || !findSettingsPageFields(page, fields)) {
         plugin->ReleasePLMSettingsWidget();
         return session.fail(QStringLiteral("the plug-in gave no PLM settings page with the expected fields"));
     }
@@ -95,7 +68,7 @@ int runSettings(HostSession& session, const QCommandLineParser& parser)
 
     if (parser.isSet(QStringLiteral("screenshot"))) {
         const QString path = parser.value(QStringLiteral("screenshot"));
-        if (!page->grab().save(path, "PNG")) {
+        if (!saveScreenshot(page, path)) {
             plugin->ReleasePLMSettingsWidget();
             return session.fail(QStringLiteral("cannot write the screenshot %1").arg(path));
         }
@@ -106,8 +79,8 @@ int runSettings(HostSession& session, const QCommandLineParser& parser)
     // The stored values live in the plug-in's own singleton, which a host cannot see:
     // a second page shows them, and releasing it saves the same values again.
     QWidget* reader = plugin->GetPLMSettingsWidget();
-    PageFields stored;
-    if (!reader || !findFields(reader, stored)) {
+    SettingsPageFields stored;
+    if (!reader || !findSettingsPageFields(reader, stored)) {
         plugin->ReleasePLMSettingsWidget();
         return session.fail(QStringLiteral("the plug-in gave no PLM settings page with the expected fields"));
     }

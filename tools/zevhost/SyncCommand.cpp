@@ -1,10 +1,16 @@
 // zevhost sync: runs the "Tandro SYNC" action, makes the asked-for choices in the sync
 // window, presses UPLOAD, and reports what the host was asked to write and whether an
-// error box came up.
+// error box came up. Without --open-file the garment lives in a temporary folder of its
+// own, so that the host's writes and the plug-in's removal of the turntable folder stay
+// out of the working directory.
 
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SyncDriver.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace ZEVHost {
 namespace {
@@ -15,6 +21,13 @@ int runSyncCommand(HostSession& session, const QCommandLineParser& parser)
     QString error;
     if (!readSyncChoices(parser, choices, error))
         return session.fail(error);
+    std::unique_ptr<QTemporaryDir> garmentFolder;
+    if (!parser.isSet(QStringLiteral("open-file"))) {
+        garmentFolder = std::make_unique<QTemporaryDir>();
+        if (!garmentFolder->isValid())
+            return session.fail(QStringLiteral("cannot make a temporary folder"));
+        session.garment().setOpenFilePath(garmentFolder->filePath(QStringLiteral("garment.zprj")));
+    }
     SyncOutcome outcome;
     if (!runSync(session, choices, outcome, error))
         return error.isEmpty() ? 1 : session.fail(error);

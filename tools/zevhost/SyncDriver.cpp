@@ -1,7 +1,8 @@
 #include "tools/zevhost/SyncDriver.h"
 
+#include "host/driver/MessageBoxRecorder.h"
+#include "host/driver/Typing.h"
 #include "tools/zevhost/HostSession.h"
-#include "tools/zevhost/MessageBoxAnswerer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -116,9 +117,7 @@ QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QStrin
         check(renderTurntableBox);
     if (choices.newVersion) {
         check(newVersionBox);
-        versionNameEdit->setFocus();
-        versionNameEdit->selectAll();
-        versionNameEdit->insert(choices.versionName);
+        typeInto(versionNameEdit, choices.versionName);
     }
     QApplication::processEvents();
     return window;
@@ -137,7 +136,7 @@ bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outc
         return false;
     }
 
-    MessageBoxAnswerer answerer;
+    MessageBoxRecorder answerer;
     session.garment().log().clear();
     uploadButton->click();
     const QStringList calls = session.garment().log().calls();
@@ -156,7 +155,7 @@ void printSyncOutcome(QTextStream& out, const SyncOutcome& outcome)
         out << "  " << write << '\n';
     if (outcome.boxes.isEmpty())
         out << "error box: none\n";
-    for (const MessageBoxAnswerer::Box& box : outcome.boxes)
+    for (const MessageBoxRecorder::Box& box : outcome.boxes)
         out << "error box: title " << quoted(box.title) << ", text " << quoted(box.text) << '\n';
     out.flush();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/zevhost/MessageBoxAnswerer.h"
+#include "host/driver/MessageBoxRecorder.h"
 
 #include <QCommandLineParser>
 #include <QList>
@@ -30,7 +30,7 @@ struct SyncChoices
 struct SyncOutcome
 {
     QStringList hostWrites;
-    QVector<MessageBoxAnswerer::Box> boxes;
+    QVector<MessageBoxRecorder::Box> boxes;
 };
 
 // --check 0,2, --glb, --turntable, --new-version NAME.

@@ -2,17 +2,19 @@
 // time, plays a garment with colorways, and drives the plug-in from the command line.
 
 #include "tools/zevhost/Command.h"
+#include "tools/zevhost/CommandLine.h"
+#include "tools/zevhost/HostAppearance.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/QtSetup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTextStream>
-
-#include <cstdio>
 
 using namespace ZEVHost;
 
 namespace {
+
+const QString QT_PALETTE = QStringLiteral("qt-palette");
 
 QString usage()
 {
@@ -26,94 +28,77 @@ QString usage()
     return text;
 }
 
-bool wantsDisplay(int argc, char** argv)
+bool asksForHelp(const QString& argument)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--display") == 0)
-            return true;
-    }
-    return false;
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("help");
 }
 
-// QGuiApplication claims "-plugin"/"--plugin" for its own plugins, so zevhost takes its
-// --plugin option out of the arguments before the application object sees them.
-QString takePluginOption(int& argc, char** argv, bool& missingValue)
+void addHostOptions(QCommandLineParser& parser)
 {
-    QString path;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--plugin" || argument == "-plugin") {
-            if (i + 1 < argc)
-                path = QFile::decodeName(argv[++i]);
-            else
-                missingValue = true;
-            continue;
-        }
-        if (argument.startsWith("--plugin=")) {
-            path = QFile::decodeName(argument.mid(int(qstrlen("--plugin="))));
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argv[kept] = nullptr;
-    argc = kept;
-    return path;
+    parser.addOption({QStringLiteral("display"),
+                      QStringLiteral("Use the real display instead of the offscreen platform (--display=NAME: the X "
+                                     "display NAME).")});
+    parser.addOption(
+        {QT_PALETTE, QStringLiteral("Use Qt's default style and palette instead of the host's dark ones.")});
+    HostSession::addCommonOptions(parser);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!wantsDisplay(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    bool pluginValueMissing = false;
-    const QString pluginPath = takePluginOption(argc, argv, pluginValueMissing);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zevhost"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    const QStringList arguments = QApplication::arguments();
+    CommandLine commandLine(argc, argv);
+    const QStringList arguments = commandLine.arguments();
+    QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.size() < 2 || arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h")
-        || arguments.at(1) == QLatin1String("help")) {
-        QTextStream(stdout) << usage();
+    if (arguments.size() < 2 || asksForHelp(arguments.at(1))) {
+        out << usage();
         return arguments.size() < 2 ? 1 : 0;
     }
-
     const Command* command = CommandRegistry::find(arguments.at(1));
     if (!command) {
         err << "zevhost: unknown command \"" << arguments.at(1) << "\"\n" << usage();
         return 1;
     }
 
+    // The command line is read in full before Qt starts, so that a mistake in it is
+    // reported without opening a display.
     QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QString::fromLatin1(command->summary));
     parser.addHelpOption();
-    parser.addOption(
-        {QStringLiteral("display"), QStringLiteral("Use the real display instead of the offscreen platform.")});
-    HostSession::addCommonOptions(parser);
+    addHostOptions(parser);
     if (command->addOptions)
         command->addOptions(parser);
     QStringList commandArguments = arguments;
     commandArguments.removeAt(1);
-    if (!parser.parse(commandArguments)) {
-        err << "zevhost " << command->name << ": " << parser.errorText() << '\n';
+    const QString lineError = commandLine.error();
+    if (!lineError.isEmpty() || !parser.parse(commandArguments)) {
+        err << "zevhost " << command->name << ": " << (lineError.isEmpty() ? parser.errorText() : lineError) << '\n';
         return 1;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        QTextStream(stdout) << "zevhost " << command->name << ": " << parser.helpText().section(QLatin1Char('\n'), 1);
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QCoreApplication application(commandLine.qtArgc(), commandLine.qtArgv());
+        out << "zevhost " << command->name << ": " << parser.helpText().section(QLatin1Char('\n'), 1)
+            << "\nQt's own options (-display NAME, -platform NAME, -style NAME, -reverse, ...) go to Qt.\n";
         return 0;
     }
 
-    if (pluginValueMissing) {
-        err << "zevhost " << command->name << ": Missing value after '--plugin'.\n";
+    QtSetup qtSetup;
+    QString error;
+    if (!qtSetup.prepare(commandLine, error)) {
+        err << "zevhost: " << error << '\n';
         return 1;
     }
+    // Icons drawn at the screen's device pixel ratio, as a host made for HiDPI screens has them.
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
+    QApplication::setApplicationName(QStringLiteral("zevhost"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!parser.isSet(QT_PALETTE))
+        useHostAppearance();
 
     HostSession session;
-    if (!pluginPath.isEmpty())
-        session.setPluginPath(pluginPath);
     if (!session.configure(parser))
         return 1;
     return command->run(session, parser);

@@ -1,27 +1,27 @@
-#include "tools/zevhost/MessageBoxAnswerer.h"
+#include "host/driver/MessageBoxRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 
 namespace ZEVHost {
 
-MessageBoxAnswerer::MessageBoxAnswerer()
+MessageBoxRecorder::MessageBoxRecorder()
 {
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [this] { answer(); });
     poll.start();
 }
 
-void MessageBoxAnswerer::answer()
+void MessageBoxRecorder::answer()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         auto* box = qobject_cast<QMessageBox*>(window);
-        if (!box || !box->isVisible() || box->property("zevhostAnswered").toBool())
+        if (!box || !box->isVisible() || box->property("zevAnswered").toBool())
             continue;
-        box->setProperty("zevhostAnswered", true);
-        seen.append({box->windowTitle(), box->text()});
+        box->setProperty("zevAnswered", true);
+        seen.append(
+            {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget() != nullptr});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -1,8 +1,9 @@
-#include "tests/support/TestSyncService.h"
+#include "host/driver/TestSyncService.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,22 +11,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+namespace ZEVHost {
+
 namespace {
 
 constexpr int startTimeoutMs = 20000;
 constexpr int stopTimeoutMs = 5000;
-constexpr int portWaitMs = 30000;
-
-QString sourceDir()
-{
-    return qEnvironmentVariable("ZEV_TEST_SOURCE_DIR");
-}
-
-QString serviceScript()
-{
-    const QString script = qEnvironmentVariable("ZEV_SYNC_SERVICE");
-    return script.isEmpty() ? sourceDir() + QStringLiteral("/tools/sync_service/sync_service.py") : script;
-}
 
 QString certificateBaseName(TestSyncService::Certificate certificate)
 {
@@ -68,6 +59,29 @@ TestSyncService::~TestSyncService()
     stop();
 }
 
+QString TestSyncService::defaultServiceFolder()
+{
+    return QFileInfo(qEnvironmentVariable("ZEV_SYNC_SERVICE")).absolutePath();
+}
+
+bool TestSyncService::makeCertificates(const QString& serviceFolder, const QString& folder, QString& error)
+{
+    const QString maker = serviceFolder + QStringLiteral("/make_test_certs.sh");
+    if (!QFileInfo::exists(maker)) {
+        error = QStringLiteral("the certificate maker %1 is missing").arg(maker);
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("sh"), {maker, folder});
+    if (!process.waitForFinished(startTimeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        error = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
 QString TestSyncService::certificateFolder(QString& error)
 {
     // Made once per process; the folder goes when the process ends.
@@ -76,15 +90,10 @@ QString TestSyncService::certificateFolder(QString& error)
     static bool made = false;
     if (!made) {
         made = true;
-        const QString maker = sourceDir() + QStringLiteral("/tools/sync_service/make_test_certs.sh");
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("sh"), {maker, folder.path()});
         if (!folder.isValid())
             failure = QStringLiteral("cannot make a temporary folder for the test certificates");
-        else if (!process.waitForFinished(startTimeoutMs) || process.exitStatus() != QProcess::NormalExit
-                 || process.exitCode() != 0)
-            failure = QStringLiteral("%1 failed: %2").arg(maker, QString::fromLocal8Bit(process.readAll()));
+        else
+            makeCertificates(defaultServiceFolder(), folder.path(), failure);
     }
     error = failure;
     return failure.isEmpty() ? folder.path() : QString();
@@ -108,22 +117,33 @@ bool TestSyncService::start(const Options& options)
     error.clear();
     listeningPort = 0;
 
-    const QString certificates = certificateFolder(error);
+    const QString certificates
+        = options.certificateFolder.isEmpty() ? certificateFolder(error) : options.certificateFolder;
     if (certificates.isEmpty())
         return false;
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty()) {
-        error = QStringLiteral("python3 is not on PATH");
+    const QString serviceFolder = options.serviceFolder.isEmpty() ? defaultServiceFolder() : options.serviceFolder;
+    const QString script = serviceFolder + QStringLiteral("/sync_service.py");
+    if (!QFileInfo::exists(script)) {
+        error = QStringLiteral("the test sync service %1 is missing").arg(script);
         return false;
     }
-    if (!recordFolder.isValid()) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        error = QStringLiteral("python3 is not on PATH; the test sync service needs it");
+        return false;
+    }
+    if (!options.recordFile.isEmpty()) {
+        recordFile = options.recordFile;
+    } else if (recordFolder.isValid()) {
+        recordFile = recordFolder.filePath(QStringLiteral("requests.jsonl"));
+    } else {
         error = QStringLiteral("cannot make a temporary folder for the request record");
         return false;
     }
     QFile::remove(recordFile);
 
     const QString name = certificateBaseName(options.certificate);
-    QStringList arguments {serviceScript(),
+    QStringList arguments {script,
                            QStringLiteral("--port"),
                            QString::number(options.port),
                            QStringLiteral("--cert"),
@@ -147,9 +167,15 @@ bool TestSyncService::start(const Options& options)
     case Mode::Stall:
         arguments << QStringLiteral("--stall");
         break;
+    case Mode::Drip:
+        arguments << QStringLiteral("--drip") << QStringLiteral("--drip-bytes") << QString::number(options.dripBytes)
+                  << QStringLiteral("--drip-interval-ms") << QString::number(options.dripIntervalMs);
+        break;
     case Mode::Normal:
         break;
     }
+    if (options.bodyBytes >= 0)
+        arguments << QStringLiteral("--body-bytes") << QString::number(options.bodyBytes);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));
@@ -158,8 +184,8 @@ bool TestSyncService::start(const Options& options)
                            options.acceptUser + QLatin1Char(':') + options.acceptPassword);
 
     // The fixed port may still be held by a service of another test run; wait for it a while.
-    const QDeadlineTimer portDeadline(options.port != 0 ? portWaitMs : 0);
-    while (!launch(python, arguments, environment)) {
+    const QDeadlineTimer portDeadline(options.port != 0 ? options.portWaitMs : 0);
+    while (!launch(python, arguments, environment, options.port)) {
         if (options.port == 0 || !error.contains(QLatin1String("Address already in use")) || portDeadline.hasExpired())
             return false;
         QThread::msleep(100);
@@ -168,7 +194,7 @@ bool TestSyncService::start(const Options& options)
 }
 
 bool TestSyncService::launch(const QString& python, const QStringList& arguments,
-                             const QProcessEnvironment& environment)
+                             const QProcessEnvironment& environment, quint16 port)
 {
     error.clear();
     process = std::make_unique<QProcess>();
@@ -189,21 +215,22 @@ bool TestSyncService::launch(const QString& python, const QStringList& arguments
                 break;
             process->kill();
             process->waitForFinished(stopTimeoutMs);
-            error = QStringLiteral("the sync service did not start: %1")
-                        .arg(QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
+            error = QStringLiteral("the test sync service did not start %1: %2")
+                        .arg(port != 0 ? QStringLiteral("on port %1").arg(port) : QStringLiteral("on a free port"),
+                             QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
             process.reset();
             return false;
         }
     }
     const QByteArray line = process->readLine().trimmed();
     bool ok = false;
-    const uint port = line.startsWith("PORT ") ? line.mid(5).toUInt(&ok) : 0;
-    if (!ok || port == 0 || port > 65535) {
-        error = QStringLiteral("unexpected first line from the sync service: %1").arg(QString::fromUtf8(line));
+    const uint listening = line.startsWith("PORT ") ? line.mid(5).toUInt(&ok) : 0;
+    if (!ok || listening == 0 || listening > 65535 || (port != 0 && listening != port)) {
+        error = QStringLiteral("the test sync service said \"%1\"").arg(QString::fromUtf8(line));
         stop();
         return false;
     }
-    listeningPort = quint16(port);
+    listeningPort = quint16(listening);
     return true;
 }
 
@@ -254,3 +281,5 @@ QList<TestSyncService::Request> TestSyncService::requests() const
     }
     return result;
 }
+
+} // namespace ZEVHost

@@ -10,8 +10,10 @@
 
 #include <memory>
 
+namespace ZEVHost {
+
 // The test sync service (tools/sync_service/sync_service.py) run as a child process for
-// one test: HTTPS on 127.0.0.1, recording every request it receives.
+// one test, benchmark or demo: HTTPS on 127.0.0.1, recording every request it receives.
 //
 //     TestSyncService service;
 //     TestSyncService::Options options;
@@ -21,23 +23,28 @@
 //     ... run the code under test ...
 //     QCOMPARE(service.requests().size(), 1);
 //
-// The certificates are made once per process in a temporary folder (with
-// tools/sync_service/make_test_certs.sh, found through ZEV_TEST_SOURCE_DIR); the script
-// is ZEV_SYNC_SERVICE, run with the python3 found on PATH. The destructor stops the
-// service; should the test crash, the service ends when its standard input closes.
+// The service's folder holds sync_service.py and make_test_certs.sh; unless the options
+// name one it is the folder of ZEV_SYNC_SERVICE (the script's path, as the tests'
+// environment sets it). The script runs with the python3 found on PATH. Unless the options
+// name a certificate folder, the certificates are made once per process in a temporary
+// folder. The destructor stops the service; should its starter crash, the service ends
+// when its standard input closes.
 class TestSyncService
 {
 public:
     enum class Mode {
         // 200 for POST /api/sync/sync-zev, 404 elsewhere, the sign-in check at signinPath.
         Normal,
-        // Every request answered with Options::status.
+        // Every request answered with Options::status; a 3xx answer carries a Location
+        // that points at "/redirected" on the same service.
         Status,
-        // Each request read and recorded, then the connection closed without an answer (Qt
-        // resends a request whose connection closes unanswered, so expect several).
+        // Each request read and recorded, then the connection closed without an answer.
         Drop,
         // Each request read and recorded, and never answered.
         Stall,
+        // Each request answered 200 with a body of Options::dripBytes bytes, one byte every
+        // Options::dripIntervalMs: never silent for long, and slow to end.
+        Drip,
     };
 
     enum class Certificate {
@@ -52,8 +59,14 @@ public:
     struct Options
     {
         quint16 port = 0; // 0: any free port
+        // How long a fixed port that another service holds is waited for.
+        int portWaitMs = 30000;
         Mode mode = Mode::Normal;
         int status = 500; // with Mode::Status
+        int dripBytes = 300; // with Mode::Drip
+        int dripIntervalMs = 100;
+        // When not negative, every answer's body is this many bytes instead of a small JSON text.
+        qint64 bodyBytes = -1;
         Certificate certificate = Certificate::TrustedLocalhost;
         // When acceptUser is not empty, a request to signinPath with HTTP Basic credentials
         // equal to these gets 200 and any other 401 (in Mode::Normal). The credentials reach
@@ -61,6 +74,13 @@ public:
         QString acceptUser;
         QString acceptPassword;
         QString signinPath = QStringLiteral("/endpoint_uri");
+        // Empty: the folder of ZEV_SYNC_SERVICE.
+        QString serviceFolder;
+        // A folder that makeCertificates() filled; empty: the certificates of caFile().
+        QString certificateFolder;
+        // The file the requests are recorded in, emptied at the start; empty: a file in a
+        // temporary folder of the service's own.
+        QString recordFile;
     };
 
     // One request as the service received it. target and query are exactly as on the
@@ -90,8 +110,8 @@ public:
     TestSyncService& operator=(const TestSyncService&) = delete;
 
     // Starts the service and waits until it listens. A fixed port that is taken is waited
-    // for up to 30 s. False with errorString() set when the certificates cannot be made, the
-    // service cannot start, or the port stays taken.
+    // for up to Options::portWaitMs. False with errorString() set when the certificates
+    // cannot be made, the service cannot start, or the port stays taken.
     bool start(const Options& options);
     bool start();
     // Stops the service (SIGTERM, then kill). Requests recorded so far stay readable.
@@ -104,13 +124,19 @@ public:
     // Every request received so far, in order.
     QList<Request> requests() const;
 
-    // The PEM file of the test CA that signs the trusted certificates (to set as ZEV_CA_FILE).
-    // Empty when the certificates could not be made.
+    // The PEM file of the test CA that signs the trusted certificates of this process (to
+    // set as ZEV_CA_FILE). Empty when the certificates could not be made.
     static QString caFile();
 
+    // Makes a test CA (ca.pem) and the service's certificates in folder, with the maker in
+    // serviceFolder. False with error set when that fails.
+    static bool makeCertificates(const QString& serviceFolder, const QString& folder, QString& error);
+
 private:
+    static QString defaultServiceFolder();
     static QString certificateFolder(QString& error);
-    bool launch(const QString& python, const QStringList& arguments, const QProcessEnvironment& environment);
+    bool launch(const QString& python, const QStringList& arguments, const QProcessEnvironment& environment,
+                quint16 port);
 
     std::unique_ptr<QProcess> process;
     QTemporaryDir recordFolder;
@@ -118,3 +144,5 @@ private:
     quint16 listeningPort = 0;
     QString error;
 };
+
+} // namespace ZEVHost

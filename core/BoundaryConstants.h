@@ -1,0 +1,29 @@
+#pragma once
+
+// The names and numbers the host and the sync service know the plug-in by. Each is
+// written here once; the code that answers or sends them takes it from here.
+
+namespace ZEVAPI {
+
+// The name of the library tab.
+constexpr char TAB_NAME[] = "Tandro";
+
+// The menu action's caption as the exported entry point gives it, and as the plug-in
+// object's member gives it; the two differ.
+constexpr char ACTION_CAPTION[] = "Tandro SYNC";
+constexpr char MEMBER_ACTION_CAPTION[] = "Tandro SYNC1";
+
+// The object names of the host menu and submenu that receive the action, joined by " / ",
+// and the action's position in that submenu.
+constexpr char ACTION_MENU_PATH[] = "menu_Setting / menuPlug_In";
+constexpr int ACTION_POSITION = 1;
+
+// The command the menu action sends to the plug-in object; the favourite entry carries it
+// as its item ID.
+constexpr char SYNC_WINDOW_COMMAND[] = "BUTTON1";
+
+// Where the sync request goes on the sync service's host.
+constexpr int SYNC_SERVICE_PORT = 55862;
+constexpr char SYNC_SERVICE_PATH[] = "/api/sync/sync-zev";
+
+} // namespace ZEVAPI

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+namespace ZEVHost {
+
+// Answers every message box that comes up while it lives, as a user would: OK where the
+// box has it, otherwise the box is closed. It polls from a timer, so it answers boxes run
+// from inside the code's own exec(), and keeps what each box showed. Without it a
+// headless run would wait for ever on a modal box.
+class MessageBoxRecorder
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        bool hadParent = false;
+    };
+
+    MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    // The boxes answered so far, in the order they came up.
+    QVector<Box> boxes() const { return seen; }
+
+private:
+    void answer();
+
+    QTimer poll;
+    QVector<Box> seen;
+};
+
+} // namespace ZEVHost

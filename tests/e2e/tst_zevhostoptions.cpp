@@ -1,0 +1,209 @@
+// zevhost's command line as a user types it: its own options in any order with --display
+// anywhere among them, Qt's own options taken apart from zevhost's, unknown options and
+// missing values refused before any display is opened, and a normal run that prints
+// nothing of Qt's. Runs that need a real display get an Xvfb server when one is installed;
+// without it they show that the line was read in full up to the missing display.
+
+#include "tests/support/TestMain.h"
+#include "tests/support/ZevhostRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString NO_DISPLAY
+    = QStringLiteral("zevhost: --display needs an X display: DISPLAY is not set (--display=NAME names one)\n");
+// Stands in a row's arguments for the name of the virtual display.
+const QString DISPLAY_NAME = QStringLiteral("@display");
+
+// An Xvfb server of its own for the test's runs; it picks a free display number itself.
+class VirtualDisplay
+{
+public:
+    ~VirtualDisplay()
+    {
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            server.waitForFinished();
+        }
+    }
+
+    bool start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return false;
+        server.setStandardErrorFile(QProcess::nullDevice());
+        server.start(xvfb,
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x1024x24")});
+        while (server.state() != QProcess::NotRunning && !server.canReadLine())
+            server.waitForReadyRead(30000);
+        const QByteArray number = server.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        displayName = QLatin1Char(':') + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString name() const { return displayName; }
+
+private:
+    QProcess server;
+    QString displayName;
+};
+
+QProcessEnvironment withDisplay(const QString& display)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    // zevhost draws nothing with OpenGL. Mesa's GLX, which the X platform would load for
+    // it, leaves a buffer behind that the leak checker of a sanitized build cannot trace
+    // to a library once the driver is unloaded.
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    return environment;
+}
+
+} // namespace
+
+class ZevhostOptionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void commandLine_data();
+    void commandLine();
+    void mainWindowShowsOnARealDisplay_data();
+    void mainWindowShowsOnARealDisplay();
+    void normalRunPrintsNothingOfQts();
+
+private:
+    VirtualDisplay display;
+    bool hasDisplay = false;
+};
+
+void ZevhostOptionsTest::initTestCase()
+{
+    QVERIFY(QFileInfo(qEnvironmentVariable("ZEV_TEST_ZEVHOST")).isExecutable());
+    hasDisplay = display.start();
+    if (!hasDisplay)
+        qInfo("Xvfb is not installed: runs that need a display stop at the missing display");
+}
+
+void ZevhostOptionsTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("needsDisplay");
+    // For a run that succeeds: the picture it writes as x.png.
+    QTest::addColumn<bool>("writesPicture");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    auto picture = [](const char* name, const QStringList& arguments, bool needsDisplay) {
+        QTest::addRow("%s", name) << arguments << needsDisplay << true << 0 << QString();
+    };
+    picture("--display first", {"screenshot", "--display", "--output", "x.png", "--check", "0"}, true);
+    picture("--display in the middle", {"screenshot", "--output", "x.png", "--display", "--check", "0"}, true);
+    picture("--display last", {"screenshot", "--output", "x.png", "--check", "0", "--display"}, true);
+    picture("--display before the command", {"--display", "screenshot", "--output", "x.png"}, true);
+    picture("--display=NAME", {"screenshot", "--display=" + DISPLAY_NAME, "--output", "x.png"}, true);
+    picture("Qt's -display NAME", {"screenshot", "-display", DISPLAY_NAME, "--output", "x.png"}, true);
+    picture("Qt's own options among zevhost's", {"screenshot", "-style", "Fusion", "--output", "x.png", "-reverse"},
+            false);
+
+    auto refused = [](const char* name, const QStringList& arguments, const QString& err) {
+        QTest::addRow("%s", name) << arguments << false << false << 1 << err;
+    };
+    refused("unknown option", {"info", "--colourways", "Red"}, "zevhost info: Unknown option 'colourways'.\n");
+    refused("unknown single-dash option", {"info", "-x"}, "zevhost info: Unknown option 'x'.\n");
+    refused("unknown option beside --display", {"info", "--display", "--bogus"},
+            "zevhost info: Unknown option 'bogus'.\n");
+    refused("missing value", {"screenshot", "--check", "0", "--output"},
+            "zevhost screenshot: Missing value after '--output'.\n");
+    refused("missing value before --display", {"screenshot", "--output", "--display"},
+            "zevhost screenshot: Missing value after '--output'.\n");
+    refused("missing value of Qt's option", {"info", "-display"}, "zevhost info: Missing value after '-display'.\n");
+    refused("missing plug-in path", {"info", "--plugin"}, "zevhost info: Missing value after '--plugin'.\n");
+    refused("--display without a display", {"info", "--display"}, NO_DISPLAY);
+}
+
+void ZevhostOptionsTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, needsDisplay);
+    QFETCH(bool, writesPicture);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    const bool namesDisplay = arguments.contains(DISPLAY_NAME) || arguments.contains("--display=" + DISPLAY_NAME);
+    if (namesDisplay && !hasDisplay)
+        QSKIP("naming a display needs Xvfb");
+    arguments.replaceInStrings(DISPLAY_NAME, display.name());
+    // Without a display of its own a run sees none, so whatever needs one says so.
+    const bool runsOnDisplay = needsDisplay && hasDisplay;
+    if (needsDisplay && !hasDisplay) {
+        exitCode = 1;
+        err = NO_DISPLAY;
+        writesPicture = false;
+    }
+    QTemporaryDir work;
+
+    const ZevhostRun run
+        = runZevhost(arguments, work.path(), withDisplay(runsOnDisplay && !namesDisplay ? display.name() : QString()));
+
+    QCOMPARE(run.errText(), err);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString picture = work.filePath(QStringLiteral("x.png"));
+    QCOMPARE(run.outText(), writesPicture ? picture + QLatin1Char('\n') : QString());
+    QCOMPARE(QFileInfo::exists(picture), writesPicture);
+}
+
+void ZevhostOptionsTest::mainWindowShowsOnARealDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("offscreen") << QStringList {"info"} << QStringLiteral("false");
+    QTest::addRow("--display") << QStringList {"info", "--display"} << QStringLiteral("true");
+}
+
+void ZevhostOptionsTest::mainWindowShowsOnARealDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    if (arguments.contains(QStringLiteral("--display")) && !hasDisplay)
+        QSKIP("showing on a display needs Xvfb");
+
+    const ZevhostRun run = runZevhost(arguments, QString(), withDisplay(display.name()));
+
+    QCOMPARE(run.errText(), QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.outText().contains(QStringLiteral("\naction placed: true\nmain window shown: %1\n").arg(shown)),
+             qPrintable(run.outText()));
+}
+
+void ZevhostOptionsTest::normalRunPrintsNothingOfQts()
+{
+    // No runtime folder from the session, and a dialog, whose size hints the offscreen
+    // platform cannot pass on; the private runtime folder goes when zevhost ends.
+    QTemporaryDir temporary;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+
+    const ZevhostRun run = runZevhost({"search", "FABRIC", "--cancel"}, QString(), environment);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errText(), QString());
+    QCOMPARE(run.outText(), QStringLiteral("returned: false\n"));
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+ZEV_TEST_MAIN(ZevhostOptionsTest)
+
+#include "tst_zevhostoptions.moc"
