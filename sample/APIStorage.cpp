@@ -158,25 +158,36 @@ bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& ter
     return true;
 }
 
+// The search's test: the name contains the keyword (case-blind; every name contains the
+// empty one) and the metadata passes every restricting filter entry.
+bool matches(const LibraryAPIItem& item, const QString& keyword, const std::vector<FilterTerm>& terms)
+{
+    return (keyword.isEmpty() || item.itemName.contains(keyword, Qt::CaseInsensitive)) && passesFilter(item, terms);
+}
+
 } // namespace
 
 std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
 {
-    // The matches are found first, so that the result is allocated once at its size: a
-    // result grown by doubling faults its pages in afresh on every large search.
-    return GetItemsAt(GetSearchPositions(keyword, filter));
+    // The result is allocated once, for as many items as could match, and filled in the
+    // same pass: a result grown by doubling faults its pages in afresh on every large
+    // search, and the pages past the last match are never touched.
+    const std::vector<FilterTerm> terms = restrictingTerms(filter);
+    std::vector<LibraryAPIItem> result;
+    result.reserve(itemList.size());
+    for (const LibraryAPIItem* item : itemList) {
+        if (matches(*item, keyword, terms))
+            result.push_back(*item);
+    }
+    return result;
 }
 
 std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const QMap<QString, QVariant>& filter) const
 {
     const std::vector<FilterTerm> terms = restrictingTerms(filter);
     std::vector<size_t> positions;
-    positions.reserve(itemList.size());
     for (size_t position = 0; position < itemList.size(); ++position) {
-        const LibraryAPIItem* item = itemList[position];
-        // Every name contains the empty keyword.
-        const bool nameMatches = keyword.isEmpty() || item->itemName.contains(keyword, Qt::CaseInsensitive);
-        if (nameMatches && passesFilter(*item, terms))
+        if (matches(*itemList[position], keyword, terms))
             positions.push_back(position);
     }
     return positions;
