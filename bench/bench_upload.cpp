@@ -1,8 +1,8 @@
 // The upload: a click on UPLOAD of the sync window (one colorway, GLB only) until the
-// reply has ended, against the fair baseline, a host doing the same itself: the same
-// host writes (old turntable folder removed, open file, GLB) and a QNetworkAccessManager
-// POST of the same request with the same trust set (the system's CA certificates and the
-// test CA). The bare POST (the default configuration and the test CA, no writes) is a
+// reply has ended, against the fair baseline, a host doing the same itself from a click
+// on its own button: the same host writes (old turntable folder removed, open file, GLB)
+// and a QNetworkAccessManager POST of the same request with the same trust set (the
+// system's CA certificates and the test CA). The bare POST (the default configuration and the test CA, no writes) is a
 // second figure. A 5 ms timer ticks throughout; the longest gap between two ticks shows
 // how long the event loop went unserved while waiting.
 
@@ -283,11 +283,11 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The ratios in one run: each iteration does the UPLOAD click, the fair baseline (the
-// same host writes and a POST with the same trust set, the configuration built once as a
-// host would) and the bare POST, the order rotating from one iteration to the next, so
-// that all three see the same machine load. The ratios are the medians of the
-// iterations' own ratios.
+// The ratios in one run: each iteration does the UPLOAD click, the fair baseline (a click
+// on the host's own button that does the same host writes and a POST with the same trust
+// set, the configuration built once as a host would) and the bare POST, the order
+// rotating from one iteration to the next, so that all three see the same machine load.
+// The ratios are the medians of the iterations' own ratios.
 void Upload_ClickVersusBaselines(benchmark::State& state)
 {
     if (!syncService) {
@@ -303,6 +303,21 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
             return;
         }
         const QNetworkRequest fairRequest = syncRequest(uploadTrustSet());
+        // The host's own button, clicked as UPLOAD is, in a plain window of the host.
+        QWidget hostWindow;
+        QPushButton hostButton(QStringLiteral("Upload"), &hostWindow);
+        hostButton.setGeometry(45, 10, 150, 25);
+        hostWindow.resize(240, 45);
+        hostWindow.move(500, 200);
+        hostWindow.show();
+        bool fairFailed = false;
+        QObject::connect(&hostButton, &QPushButton::clicked,
+                         [&] { fairFailed = !hostDoesItItself(host, fairRequest) || fairFailed; });
+        if (!QTest::qWaitForWindowExposed(&hostWindow)) {
+            state.SkipWithError("the host's window was not shown");
+            host.uninstall();
+            return;
+        }
         QSslConfiguration bareTls = QSslConfiguration::defaultConfiguration();
         bareTls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
         const QNetworkRequest bareRequest = syncRequest(bareTls);
@@ -321,7 +336,7 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
                 if (contender == 0)
                     QTest::mouseClick(window.uploadButton, Qt::LeftButton);
                 else if (contender == 1)
-                    failed = !hostDoesItItself(host, fairRequest) || failed;
+                    QTest::mouseClick(&hostButton, Qt::LeftButton);
                 else
                     failed = !postAndWait(bareRequest) || failed;
                 ms[contender] = double(clock.nsecsElapsed()) / 1e6;
@@ -335,7 +350,7 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
             versusBare.push_back(ms[0] / ms[2]);
         }
         const int sent = syncService->requests().size() - requestsBefore;
-        if (failed || boxes.count() > 0 || sent != 3 * int(state.iterations()))
+        if (failed || fairFailed || boxes.count() > 0 || sent != 3 * int(state.iterations()))
             state.SkipWithError("an exchange failed or a request went missing");
         state.counters["click_ms"] = median(click);
         state.counters["fair_ms"] = median(fair);
