@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslError>
 #include <QTimer>
 
 #include <cstring>
@@ -57,7 +58,50 @@ void dropAvailableBody(QNetworkReply& reply)
     while (reply.read(sink, sizeof sink) > 0) { }
 }
 
-HttpsExchangeResult resultOf(const QNetworkReply& reply, bool timedOut)
+// The verification errors that say the certificate's chain ends at no authority trusted
+// here, as opposed to a trusted certificate with something else wrong (its host name, its
+// dates, its signature).
+bool isUntrustedChain(QSslError::SslError error)
+{
+    switch (error) {
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::InvalidCaCertificate:
+    case QSslError::CertificateUntrusted:
+    case QSslError::CertificateRejected:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The kind of a failure that is no timeout and carries no answer.
+HttpsExchangeResult::Error networkErrorOf(QNetworkReply::NetworkError error, const QList<QSslError>& sslErrors)
+{
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+        return HttpsExchangeResult::Error::ClosedBeforeAnswer;
+    case QNetworkReply::ConnectionRefusedError:
+        return HttpsExchangeResult::Error::ConnectionRefused;
+    case QNetworkReply::HostNotFoundError:
+        return HttpsExchangeResult::Error::HostNotFound;
+    default:
+        break;
+    }
+    bool hostNameMismatch = false;
+    for (const QSslError& sslError : sslErrors) {
+        if (isUntrustedChain(sslError.error()))
+            return HttpsExchangeResult::Error::UntrustedCertificate;
+        hostNameMismatch = hostNameMismatch || sslError.error() == QSslError::HostNameMismatch;
+    }
+    return hostNameMismatch ? HttpsExchangeResult::Error::HostNameMismatch : HttpsExchangeResult::Error::Network;
+}
+
+HttpsExchangeResult resultOf(const QNetworkReply& reply, bool timedOut, const QList<QSslError>& sslErrors)
 {
     HttpsExchangeResult result;
     result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -71,9 +115,8 @@ HttpsExchangeResult resultOf(const QNetworkReply& reply, bool timedOut)
         result.error = HttpsExchangeResult::Error::Status;
     else if (error == QNetworkReply::NoError)
         result.error = HttpsExchangeResult::Error::None;
-    else if (result.status == 0
-             && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::ContentReSendError))
-        result.error = HttpsExchangeResult::Error::ClosedBeforeAnswer;
+    else if (result.status == 0)
+        result.error = networkErrorOf(error, sslErrors);
     else
         result.error = HttpsExchangeResult::Error::Network;
     return result;
@@ -90,6 +133,8 @@ HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray&
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 
+    // Kept to tell an untrusted certificate from one for another host; never ignored.
+    QList<QSslError> sslErrors;
     QNetworkAccessManager manager;
     auto* device = new ReadOnceDevice(body);
     std::unique_ptr<QNetworkReply> reply(verb == "POST" ? manager.post(request, device)
@@ -117,6 +162,8 @@ HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray&
     QObject::connect(watched, &QNetworkReply::downloadProgress, &silence, progressed);
     QObject::connect(watched, &QNetworkReply::metaDataChanged, &silence, progressed);
     QObject::connect(watched, &QIODevice::readyRead, watched, [watched] { dropAvailableBody(*watched); });
+    QObject::connect(watched, &QNetworkReply::sslErrors, watched,
+                     [&sslErrors](const QList<QSslError>& errors) { sslErrors += errors; });
 
     QEventLoop loop;
     QObject::connect(watched, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -125,7 +172,7 @@ HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray&
         deadline.start();
         loop.exec(flags);
     }
-    return resultOf(*reply, timedOut);
+    return resultOf(*reply, timedOut, sslErrors);
 }
 
 } // namespace ZEVAPI

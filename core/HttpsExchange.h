@@ -18,6 +18,15 @@ struct HttpsExchangeResult
         Status,
         // The connection closed before any answer came.
         ClosedBeforeAnswer,
+        // Nothing accepted the connection at the host and port.
+        ConnectionRefused,
+        // The host name did not resolve.
+        HostNotFound,
+        // The service's certificate does not lead to a trusted authority (whatever else
+        // may be wrong with it).
+        UntrustedCertificate,
+        // The service's certificate is trusted but made out for another host name.
+        HostNameMismatch,
         // The service stayed silent for the transfer timeout, or the whole exchange ran
         // past its deadline.
         TimedOut,

@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace ZEVAPI {
 
+class UploadRun;
+
 // The sync window: a small frameless window listing the colorways of the garment open
 // in the host, with the outputs to produce and the UPLOAD button. One per process;
 // closing it only hides it. Every widget carries its member's name as object name
@@ -79,9 +81,9 @@ public:
     int windowHeight = 405;
 
 private:
-    // Set while UPLOAD runs, its wait for the sync service's reply included; a click on
-    // UPLOAD meanwhile is ignored.
-    bool uploadInProgress = false;
+    // The click on UPLOAD that runs, its wait for the sync service's reply included; a
+    // click on UPLOAD meanwhile is ignored. The render reports its writes to it.
+    UploadRun* activeUpload = nullptr;
 };
 
 } // namespace ZEVAPI

@@ -3,17 +3,19 @@
 
 #include "sync/Qt3.h"
 
+#include "core/HostText.h"
 #include "host/APICommand.h"
 #include "host/ImportExportOption.h"
-#include "core/HostText.h"
 #include "sample/FileSystemEntry.h"
 #include "sync/TurntableFolder.h"
+#include "sync/UploadRun.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QVector>
 
 #include <string>
 #include <vector>
@@ -167,9 +169,20 @@ void QtRender::ButtonRenderSlot()
         count = exporter->GetColorwayTotal();
     }
 
+    QVector<int> checked;
     for (int j = 0; j < count && j < int(maxColorwayRows) && size_t(j) < names.size(); ++j) {
-        if (!colorwayBoxes[j]->isChecked())
-            continue;
+        if (colorwayBoxes[j]->isChecked())
+            checked.append(j);
+    }
+    // Within an upload, each write is reported, and the user may cancel between writes.
+    UploadRun* run = activeUpload;
+    if (run)
+        run->planMoreWrites(checked.size() * (int(exportGlb) + int(renderTurntable)));
+
+    bool cancelled = false;
+    bool activeColorwayChanged = false;
+    for (int k = 0; k < checked.size() && !cancelled; ++k) {
+        const int j = checked.at(k);
         const QString name = fromHostText(names[size_t(j)]);
         if (!isSafeColorwayName(name) || passesThroughALink(folder, name))
             continue;
@@ -180,14 +193,25 @@ void QtRender::ButtonRenderSlot()
         const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
         // The active colorway only matters to the GLB export, so a skipped GLB skips it too.
         if (exportGlb && isSafeOutputTarget(folder, glb)) {
+            if (run)
+                run->aboutToWriteGlb(name, k + 1, checked.size());
             utility->SetActiveColorwayIndex(j);
+            activeColorwayChanged = true;
             createGLB(folder + glb);
+            cancelled = run && !run->wrote();
         }
-        if (renderTurntable && isSafeOutputTarget(folder, png))
+        if (!cancelled && renderTurntable && isSafeOutputTarget(folder, png)) {
+            if (run)
+                run->aboutToWriteTurntableImage(name, k + 1, checked.size());
             exporter->WriteTurntableImage((folder + png).toStdWString(), j);
+            cancelled = run && !run->wrote();
+        }
     }
 
-    utility->SetActiveColorwayIndex(savedColorway);
+    // A cancelled render leaves the host's active colorway as it found it, and asks nothing
+    // more of the host when it never changed it.
+    if (!cancelled || activeColorwayChanged)
+        utility->SetActiveColorwayIndex(savedColorway);
 }
 
 } // namespace ZEVAPI

@@ -7,17 +7,20 @@
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
+#include "sync/SyncFailureHelp.h"
 #include "sync/SyncRequest.h"
 #include "sync/TurntableFolder.h"
+#include "sync/UploadRun.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <string>
 
@@ -31,10 +34,26 @@ const char CLOSED_TEXT[] = "The sync service closed the connection before answer
 const char NOT_UTF8_TEXT[]
     = "The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.";
 
-void showConnectionError(const QString& text)
+// The box of a failed upload: what failed as its text, and as its informative text the
+// cause in plain words, the next step and, within a click, what became of its files.
+void showConnectionError(const QString& text, const QString& help, const UploadRun* run)
 {
     QMessageBox box(QMessageBox::Information, QString::fromLatin1(CONNECTION_ERROR_TITLE), text, QMessageBox::Ok);
+    QString informative = help;
+    if (run) {
+        // A paragraph of its own: only the first line decides whether the text is markup,
+        // and a folder's name could look like it.
+        informative += QStringLiteral("\n\n")
+            + (run->writesMade() > 0 ? writtenFilesNote(run->turntableFolder()) : nothingWrittenNote());
+    }
+    box.setInformativeText(informative);
+    // The box waits for the user: over the click's wait cursor it shows the usual one.
+    const bool overWaitCursor = QGuiApplication::overrideCursor() != nullptr;
+    if (overWaitCursor)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     box.exec();
+    if (overWaitCursor)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 QString unusableHostText()
@@ -49,14 +68,21 @@ QString oversizedCaFileText()
         .arg(RuntimeSettings::caFileSetting());
 }
 
-// The box text for a setting that cannot make a sound request, or the empty text.
-QString unusableSettingText()
+// What stops a click before it changes anything on disk: the box's text and the cause.
+struct Refusal
+{
+    QString text;
+    SyncFailure cause = SyncFailure::Unreachable;
+};
+
+// A setting that cannot make a sound request; an empty text when there is none.
+Refusal unusableSetting()
 {
     if (RuntimeSettings::syncServiceHost().isEmpty())
-        return unusableHostText();
+        return {unusableHostText(), SyncFailure::UnusableHostSetting};
     if (!RuntimeSettings::tlsConfiguration())
-        return oversizedCaFileText();
-    return QString();
+        return {oversizedCaFileText(), SyncFailure::OversizedCaFile};
+    return {};
 }
 
 QString failureText(const HttpsExchangeResult& result)
@@ -69,41 +95,29 @@ QString failureText(const HttpsExchangeResult& result)
             .arg((QString::number(result.status) + QLatin1Char(' ') + result.reason).trimmed());
     case HttpsExchangeResult::Error::ClosedBeforeAnswer:
         return QString::fromLatin1(CLOSED_TEXT);
-    case HttpsExchangeResult::Error::Network:
-    case HttpsExchangeResult::Error::None:
+    default:
         break;
     }
     return result.errorText;
 }
 
-// Shows that an upload is under way while it waits for the sync service: the UPLOAD
-// button disabled and a wait cursor, both restored when the wait ends.
-class UploadWaitIndicator
+// The file name part of a path, after its last '/' or '\\'.
+QString fileNameOf(const QString& path)
 {
-public:
-    explicit UploadWaitIndicator(QPushButton* button)
-        : button(button)
-        , buttonWasEnabled(button && button->isEnabled())
-    {
-        if (button)
-            button->setEnabled(false);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+    const int separator = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(separator + 1);
+}
 
-    ~UploadWaitIndicator()
-    {
-        QGuiApplication::restoreOverrideCursor();
-        if (button)
-            button->setEnabled(buttonWasEnabled);
-    }
-
-    UploadWaitIndicator(const UploadWaitIndicator&) = delete;
-    UploadWaitIndicator& operator=(const UploadWaitIndicator&) = delete;
-
-private:
-    QPointer<QPushButton> button;
-    bool buttonWasEnabled;
-};
+// The host writes that the render is expected to make for the window's choices, before
+// the host has told its colorways anew.
+int plannedColorwayWrites(const QtRender& window)
+{
+    const int outputs = int(window.exportGlbBox->isChecked()) + int(window.renderTurntableBox->isChecked());
+    int colorways = 0;
+    for (unsigned int j = 0; j < qMin(window.colorwayCount, window.maxColorwayRows); ++j)
+        colorways += int(window.colorwayBoxes[j]->isChecked());
+    return colorways * outputs;
+}
 
 } // namespace
 
@@ -111,7 +125,7 @@ void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionNa
 {
     const QString host = RuntimeSettings::syncServiceHost();
     if (host.isEmpty()) {
-        showConnectionError(unusableHostText());
+        showConnectionError(unusableHostText(), syncFailureHelp(SyncFailure::UnusableHostSetting, host), activeUpload);
         return;
     }
     getRequest(syncRequestUrl(host, path), syncRequestBody(createNewVersion, versionName));
@@ -121,60 +135,70 @@ void QtRender::getRequest(QUrl url, QByteArray body)
 {
     const std::optional<QSslConfiguration> tls = RuntimeSettings::tlsConfiguration();
     if (!tls) {
-        showConnectionError(oversizedCaFileText());
+        showConnectionError(oversizedCaFileText(), syncFailureHelp(SyncFailure::OversizedCaFile, url.host()),
+                            activeUpload);
         return;
     }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    HttpsExchangeResult result;
-    {
-        UploadWaitIndicator indicator(uploadButton);
-        // The window keeps taking input while it waits.
-        result = exchangeOverHttps(request, QByteArrayLiteral("POST"), body, *tls, QEventLoop::AllEvents);
-    }
+    // The window keeps taking input while it waits.
+    const HttpsExchangeResult result
+        = exchangeOverHttps(request, QByteArrayLiteral("POST"), body, *tls, QEventLoop::AllEvents);
     if (!result.succeeded())
-        showConnectionError(failureText(result));
+        showConnectionError(failureText(result), syncFailureHelp(syncFailureOf(result), url.host()), activeUpload);
 }
 
 void QtRender::ButtonUploadSlot()
 {
-    if (uploadInProgress)
+    if (activeUpload)
         return;
     UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
     if (!utility)
         return;
+    // UPLOAD disabled and the wait cursor from here to the end of the click.
+    UploadRun run(this, uploadButton);
+    const QScopedValueRollback<UploadRun*> running(activeUpload, &run);
 
     // What cannot make a sound request stops the click before it changes anything on disk.
-    QString refusal = unusableSettingText();
+    Refusal refusal = unusableSetting();
     std::string openFilePath;
-    if (refusal.isEmpty()) {
+    if (refusal.text.isEmpty()) {
         openFilePath = utility->GetOpenFilePath();
         if (!isLosslessHostText(openFilePath))
-            refusal = QString::fromLatin1(NOT_UTF8_TEXT);
+            refusal = {QString::fromLatin1(NOT_UTF8_TEXT), SyncFailure::PathNotUtf8};
     }
-    if (!refusal.isEmpty()) {
-        showConnectionError(refusal);
+    if (!refusal.text.isEmpty()) {
+        showConnectionError(refusal.text, syncFailureHelp(refusal.cause, RuntimeSettings::syncServiceHost()), &run);
         return;
     }
 
     // What deleteTurntable() does, with the path just read: the host is asked for it once.
-    QDir previousTurntable(turntableFolderOf(fromHostText(openFilePath)));
+    const QString turntable = turntableFolderOf(fromHostText(openFilePath));
+    QDir previousTurntable(turntable);
     if (previousTurntable.exists())
         deleteFolder(previousTurntable);
     if (!exportGlbBox->isChecked() && !renderTurntableBox->isChecked())
         return;
 
-    uploadInProgress = true;
     const bool createNewVersion = newVersionBox->isChecked();
     const QString versionName = createNewVersion ? versionNameEdit->text() : QString();
 
-    if (ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI())
-        exporter->WriteOpenFile(utility->GetOpenFilePathW(), 0);
+    if (ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI()) {
+        run.beginWrites(1 + plannedColorwayWrites(*this), turntable);
+        const std::wstring openFile = utility->GetOpenFilePathW();
+        run.aboutToSave(fileNameOf(QString::fromStdWString(openFile)));
+        exporter->WriteOpenFile(openFile, 0);
+        if (!run.wrote())
+            return;
+    }
     ButtonRenderSlot();
+    run.endWrites();
+    // A cancelled click keeps what was written and sends nothing.
+    if (run.cancelled())
+        return;
 
     sendFileTo(fromHostText(utility->GetOpenFilePath()), createNewVersion, versionName);
-    uploadInProgress = false;
 }
 
 void QtRender::checkBoxNVSlot()

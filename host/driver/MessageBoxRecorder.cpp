@@ -20,8 +20,10 @@ void MessageBoxRecorder::answer()
         if (!box || !box->isVisible() || box->property("zevAnswered").toBool())
             continue;
         box->setProperty("zevAnswered", true);
-        seen.append(
-            {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget() != nullptr});
+        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                     box->parentWidget() != nullptr, box->informativeText()});
+        if (inspector)
+            inspector(*box);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 namespace ZEVHost {
 
 // Answers every message box that comes up while it lives, as a user would: OK where the
@@ -21,6 +23,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         bool hadParent = false;
+        QString informativeText;
     };
 
     MessageBoxRecorder();
@@ -29,12 +32,15 @@ public:
 
     // The boxes answered so far, in the order they came up.
     QVector<Box> boxes() const { return seen; }
+    // Called with each box while it shows, before it is answered.
+    void setInspector(std::function<void(QMessageBox& box)> inspect) { inspector = std::move(inspect); }
 
 private:
     void answer();
 
     QTimer poll;
     QVector<Box> seen;
+    std::function<void(QMessageBox& box)> inspector;
 };
 
 } // namespace ZEVHost

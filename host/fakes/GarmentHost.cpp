@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QtEndian>
 
 #include <cstdlib>
@@ -167,6 +168,12 @@ QString GarmentHost::colorwayName(int index) const
     return index >= 0 && index < colorwayNames.size() ? colorwayNames.at(index) : QString();
 }
 
+void GarmentHost::spendWriteTime() const
+{
+    if (writeDelayMs > 0)
+        QThread::msleep(unsigned(writeDelayMs));
+}
+
 std::string GarmentHost::GetOpenFilePath()
 {
     callLog.record("GetOpenFilePath");
@@ -232,6 +239,7 @@ std::string GarmentHost::WriteOpenFile(const std::wstring& path, int flags)
 {
     const QString target = fromWide(path);
     callLog.record("WriteOpenFile", {target, QString::number(flags)});
+    spendWriteTime();
     const QByteArray content = "ZEV garment\ncolorways: " + colorwayNames.join(", ").toUtf8() + "\n";
     return writeFile(target, content) ? std::string() : std::string("cannot write ") + target.toStdString();
 }
@@ -240,6 +248,7 @@ std::vector<std::string> GarmentHost::WriteTurntableImage(const std::wstring& pa
 {
     const QString target = fromWide(path);
     callLog.record("WriteTurntableImage", {target, QString::number(colorwayIndex)});
+    spendWriteTime();
     writeFile(target, pngOf(colorOf(colorwayName(colorwayIndex)), 128));
     return {target.toStdString()};
 }
@@ -272,6 +281,7 @@ std::vector<std::string> GarmentHost::WriteGLB(const std::wstring& path, const T
 {
     const QString target = fromWide(path);
     callLog.record("WriteGLB", {target});
+    spendWriteTime();
     writeFile(target, glbOf(colorOf(colorwayName(activeColorway))));
     return {target.toStdString()};
 }

@@ -50,6 +50,9 @@ public:
     void setColorwayTotalOverride(int total) { totalOverride = total; }
     // Makes every embedded-picture read fail, as for a damaged host file.
     void setEmbeddedReadsFail(bool fail) { embeddedReadsFail = fail; }
+    // Makes each write (the open file, a GLB file, a turntable image) last at least this
+    // long, as a real host's render does. The host processes no events meanwhile.
+    void setWriteDelayMs(int ms) { writeDelayMs = ms; }
 
     HostCallLog& log() { return callLog; }
 
@@ -80,6 +83,7 @@ public:
 private:
     unsigned char* embeddedPicture(const QString& path, int pixels, unsigned int& size);
     QString colorwayName(int index) const;
+    void spendWriteTime() const;
 
     QStringList colorwayNames;
     QString openFile;
@@ -87,6 +91,7 @@ private:
     int activeColorway = 0;
     int totalOverride = -1;
     bool embeddedReadsFail = false;
+    int writeDelayMs = 0;
     HostCallLog callLog;
 };
 

@@ -5,6 +5,8 @@ namespace ZEVHost {
 void HostCallLog::record(const QString& name, const QStringList& arguments)
 {
     entries.append(name + QLatin1Char('(') + arguments.join(QLatin1String(", ")) + QLatin1Char(')'));
+    if (onRecord)
+        onRecord(entries.last());
 }
 
 QStringList HostCallLog::callsNamed(const QString& name) const

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/WaitCursor.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QProgressDialog;
+class QPushButton;
+class QWidget;
+
+namespace ZEVAPI {
+
+// One click on UPLOAD while it runs. For the object's whole life the UPLOAD button is
+// disabled and the wait cursor shows; both come back when it is destroyed, whichever way
+// the click ends.
+//
+// While the host writes (beginWrites() to endWrites()), a progress window, a window-modal
+// child of the sync window, tells what is being made and counts the writes; it appears
+// only when the writes last longer than about half a second, and it offers Cancel. The
+// host's calls cannot be interrupted: Cancel is seen by wrote(), after the write under way.
+// The progress window exists only between beginWrites() and endWrites().
+class UploadRun
+{
+public:
+    UploadRun(QWidget* syncWindow, QPushButton* uploadButton);
+    ~UploadRun();
+    UploadRun(const UploadRun&) = delete;
+    UploadRun& operator=(const UploadRun&) = delete;
+
+    // Opens the progress window for the given number of host writes; what they are written
+    // for is the turntable folder.
+    void beginWrites(int plannedWrites, const QString& turntableFolder);
+    // Corrects the number of writes still to come, once the host has told the colorways.
+    void planMoreWrites(int writesToCome);
+    // The labels for the write that follows: the open file, and the outputs of the
+    // colorway that is number k of the n checked ones.
+    void aboutToSave(const QString& fileName);
+    void aboutToWriteGlb(const QString& colorway, int k, int n);
+    void aboutToWriteTurntableImage(const QString& colorway, int k, int n);
+    // After a host write: counts it and, once the progress window shows, lets it paint and
+    // take the user's Cancel. False when the user has cancelled.
+    bool wrote();
+    // Closes the progress window.
+    void endWrites();
+
+    bool cancelled() const { return userCancelled; }
+    int writesMade() const { return writes; }
+    QString turntableFolder() const { return folder; }
+
+private:
+    void label(const QString& text);
+
+    QWidget* syncWindow;
+    QPointer<QPushButton> uploadButton;
+    bool buttonWasEnabled;
+    WaitCursor waitCursor;
+    std::unique_ptr<QProgressDialog> progress;
+    int writes = 0;
+    bool userCancelled = false;
+    QString folder;
+};
+
+} // namespace ZEVAPI
