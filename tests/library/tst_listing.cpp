@@ -39,7 +39,7 @@ void store(const QString& id, const QString& dataType, const QString& dateTime =
 
 const std::string emptyList = "[\n\n]";
 
-// The date-time order as the listing is specified, written out literally: for each
+// The listing's date-time order written out literally, the reference: for each
 // position, each later item that orders before it is exchanged with it at once.
 void literalExchangeSort(std::vector<LibraryAPIItem>& items, bool ascending)
 {
@@ -53,7 +53,7 @@ void literalExchangeSort(std::vector<LibraryAPIItem>& items, bool ascending)
     }
 }
 
-// A folder's whole listing as specified, from the storage's current items.
+// A folder's whole listing by the reference order, from the storage's current items.
 std::vector<LibraryAPIItem> literalListing(const QString& folderID, bool byDateTime, bool ascending)
 {
     QMap<QString, QVariant> filter;
