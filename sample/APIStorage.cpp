@@ -224,40 +224,36 @@ bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)
     return false;
 }
 
+namespace {
+
 // Every sample file lives directly in the storage folder; only the stored path's last
-// component names it.
-static QString pathInStorage(const QString& storedPath)
+// component names it. A thumbnail or preview that the item does not name is its file.
+bool storagePathWithID(APIStorage& storage, const QString& id, QString LibraryAPISampleItem::*kind, QString& path)
 {
-    return SAMPLE_STORAGE_DIRECTORY + GetOnlyFileName(storedPath);
+    LibraryAPIItem item;
+    if (!storage.GetItemWithID(id, item))
+        return false;
+    const LibraryAPISampleItem& paths = item.sampleItem;
+    const QString& stored = paths.*kind;
+    path = SAMPLE_STORAGE_DIRECTORY + GetOnlyFileName(stored.isEmpty() ? paths.filePath : stored);
+    return true;
 }
+
+} // namespace
 
 bool APIStorage::GetFilePathWithID(const QString& id, QString& path)
 {
-    LibraryAPIItem item;
-    if (!GetItemWithID(id, item))
-        return false;
-    path = pathInStorage(item.sampleItem.filePath);
-    return true;
+    return storagePathWithID(*this, id, &LibraryAPISampleItem::filePath, path);
 }
 
 bool APIStorage::GetIconThumbnailPathWithID(const QString& id, QString& path)
 {
-    LibraryAPIItem item;
-    if (!GetItemWithID(id, item))
-        return false;
-    const LibraryAPISampleItem& paths = item.sampleItem;
-    path = pathInStorage(paths.iconThumbnailPath.isEmpty() ? paths.filePath : paths.iconThumbnailPath);
-    return true;
+    return storagePathWithID(*this, id, &LibraryAPISampleItem::iconThumbnailPath, path);
 }
 
 bool APIStorage::GetPreviewThumbnailPathWithID(const QString& id, QString& path)
 {
-    LibraryAPIItem item;
-    if (!GetItemWithID(id, item))
-        return false;
-    const LibraryAPISampleItem& paths = item.sampleItem;
-    path = pathInStorage(paths.previewThumbnailPath.isEmpty() ? paths.filePath : paths.previewThumbnailPath);
-    return true;
+    return storagePathWithID(*this, id, &LibraryAPISampleItem::previewThumbnailPath, path);
 }
 
 } // namespace ZEVAPISample
