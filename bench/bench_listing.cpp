@@ -1,5 +1,5 @@
 // The item listing: a 20-item page of GetItemList against the same page written with
-// QJsonDocument, and the cost per item of GetSearchList as the storage grows.
+// QJsonDocument, and how the search, the date order and the paging grow with the storage.
 
 #include "bench/BenchMain.h"
 
@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -195,8 +197,8 @@ void PageWriter_QJsonBaseline(benchmark::State& state)
 }
 BENCHMARK(PageWriter_QJsonBaseline);
 
-// A copy that shares no text with the original, so a large storage is not a few
-// strings referenced many times over.
+// A copy that shares no text with the original, so a storage is not a few strings
+// referenced many times over.
 QString deepCopy(const QString& text)
 {
     return QString(text.constData(), text.size());
@@ -219,18 +221,56 @@ LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial)
     return copy;
 }
 
-// Appends copies of the catalogue items, in catalogue order, until the storage holds
-// itemCount items. False, with the benchmark skipped, when the catalogue is not whole.
-bool growTo(benchmark::State& state, size_t itemCount, const std::vector<LibraryAPIItem>& originals)
+// The plug-in object with a storage of itemCount deep copies of the catalogue items, in
+// catalogue order over and over, at every size (116 too), so that sizes differ only in
+// their number of items. Copies of one catalogue item share its date-time: the larger
+// storages are full of ties.
+class GrownStorage
 {
-    if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE) {
-        state.SkipWithError("the catalogue does not hold 116 items");
-        return false;
+public:
+    explicit GrownStorage(size_t itemCount)
+    {
+        const std::vector<LibraryAPIItem> originals = catalogue.items();
+        if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE)
+            return;
+        APIStorage* storage = APIStorage::getInstance();
+        storage->clear();
+        copies.reserve(itemCount);
+        for (size_t serial = 0; serial < itemCount; ++serial) {
+            copies.push_back(detachedCopy(originals[serial % originals.size()], serial));
+            storage->append(copies.back());
+        }
     }
-    APIStorage* storage = APIStorage::getInstance();
-    for (size_t serial = originals.size(); serial < itemCount; ++serial)
-        storage->append(detachedCopy(originals[serial % originals.size()], serial));
-    return true;
+
+    // False, with the benchmark skipped, when the catalogue is not whole.
+    bool ready(benchmark::State& state) const
+    {
+        if (copies.empty())
+            state.SkipWithError("the catalogue does not hold 116 items");
+        return !copies.empty();
+    }
+
+    // The same items stored anew: a change of the storage, so the next listing orders again.
+    void restore()
+    {
+        APIStorage* storage = APIStorage::getInstance();
+        storage->initialize();
+        for (LibraryAPIItem* copy : copies)
+            storage->append(copy);
+    }
+
+    ZEVAPI::LibraryWindowImplPlugin& plugin() { return catalogue.plugin; }
+
+private:
+    Catalogue catalogue;
+    std::vector<LibraryAPIItem*> copies;
+};
+
+long minorPageFaults()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Five entries as the search dialog sends them: one "All", the others real substring
@@ -249,20 +289,28 @@ QMap<QString, QVariant> fiveEntryFilter()
 void SearchList_FiveEntryFilter(benchmark::State& state)
 {
     const size_t itemCount = size_t(state.range(0));
-    Catalogue catalogue;
-    if (!growTo(state, itemCount, catalogue.items()))
+    GrownStorage grown(itemCount);
+    if (!grown.ready(state))
         return;
     APIStorage* storage = APIStorage::getInstance();
-
     const QMap<QString, QVariant> filter = fiveEntryFilter();
+
+    // A few searches first, so that the heap has grown to what a search needs, as in a
+    // host that has been running a while.
+    for (int warmUp = 0; warmUp < 3; ++warmUp)
+        benchmark::DoNotOptimize(storage->GetSearchList(QString(), filter));
+
     size_t matches = 0;
+    const long faultsBefore = minorPageFaults();
     for ([[maybe_unused]] auto _ : state) {
         std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), filter);
         matches = found.size();
         benchmark::DoNotOptimize(found);
     }
+    const long faults = minorPageFaults() - faultsBefore;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(itemCount));
     state.counters["matches"] = double(matches);
+    state.counters["page_faults"] = state.iterations() ? double(faults) / double(state.iterations()) : 0.0;
     state.counters["per_item"] = benchmark::Counter(
         double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -270,23 +318,43 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
 // settles once the items no longer fit in the caches.
 BENCHMARK(SearchList_FiveEntryFilter)->Arg(116)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// The date-time order takes the exact exchange sort, quadratic, whenever two date-times
-// tie (random date-times often do among 1,000 items), and n log n otherwise: this shows
-// how a listing's cost per stored item grows between 116 and 1,000 items.
+// A folder's first page by date-time after a change of the storage: the whole order is
+// made again, exchange-sort ties included. The cost per stored item between 116 and 1,000
+// items shows how the ordering grows.
 void ItemListByDate_PerStoredItem(benchmark::State& state)
 {
     const size_t itemCount = size_t(state.range(0));
-    Catalogue catalogue;
-    if (!growTo(state, itemCount, catalogue.items()))
+    GrownStorage grown(itemCount);
+    if (!grown.ready(state))
         return;
     for ([[maybe_unused]] auto _ : state) {
-        std::string page = catalogue.plugin.GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
+        state.PauseTiming();
+        grown.restore();
+        state.ResumeTiming();
+        std::string page = grown.plugin().GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
         benchmark::DoNotOptimize(page);
     }
     state.counters["per_item"] = benchmark::Counter(
         double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ItemListByDate_PerStoredItem)->Arg(116)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The host scrolling on: page 2 by date-time, after the folder's first page was listed.
+// A page should cost the same however many items the storage holds.
+void ItemListPage_AfterFirstPage(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    GrownStorage grown(itemCount);
+    if (!grown.ready(state))
+        return;
+    const std::string first = grown.plugin().GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
+    benchmark::DoNotOptimize(first);
+    for ([[maybe_unused]] auto _ : state) {
+        std::string page = grown.plugin().GetItemList(ALL_FOLDERS, 2, PAGE_SIZE, SORT_DATE, true, std::string());
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(ItemListPage_AfterFirstPage)->Arg(116)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Start-up: the whole `zevhost info` process (load the plug-in, create its object, ask
-// the first enable query, which creates the sync window) against a program that only
-// creates one main window. Wall time per run, and the peak resident memory of the child
-// as wait4() reports it for that child alone.
+// the first enable query, which creates the sync window) against zevhost's own host work
+// without the plug-in (host_baseline.cpp), and against that with QtNetwork loaded too, the
+// floor. Wall time per run, and the peak resident memory of each child as wait4() reports
+// it for that child alone.
 
 #include "bench/BenchMain.h"
 
@@ -56,40 +57,75 @@ ChildRun runChild(const std::vector<std::string>& arguments)
     return run;
 }
 
-void measureStartup(benchmark::State& state, const std::vector<std::string>& arguments)
+double median(std::vector<double> values)
 {
-    // One run first so that both programs start from a warm page cache.
-    if (!runChild(arguments).ok) {
-        state.SkipWithError(("cannot run " + arguments.front()).c_str());
-        return;
-    }
-    long peak = 0;
-    double rssSum = 0;
-    for ([[maybe_unused]] auto _ : state) {
-        const ChildRun run = runChild(arguments);
-        if (!run.ok) {
-            state.SkipWithError(("run failed: " + arguments.front()).c_str());
-            break;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One program of the comparison, with what its runs measured.
+struct Contender
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<double> wallMs;
+    long peakRssKiB = 0;
+};
+
+// Each iteration runs the three programs once each, the order rotating from one
+// iteration to the next, so that all three see the same machine load; the wall-time
+// ratios are the medians of the iterations' own ratios, the memory ratios those of the
+// largest peaks.
+void Startup_ZevhostInfoVersusHostBaselines(benchmark::State& state)
+{
+    Contender contenders[] = {
+        {"zevhost info", {ZEV_BENCH_ZEVHOST, "info"}, {}, 0},
+        {"host baseline", {ZEV_BENCH_HOST_BASELINE}, {}, 0},
+        {"host baseline with QtNetwork", {ZEV_BENCH_HOST_BASELINE, "--network"}, {}, 0},
+    };
+    constexpr size_t COUNT = sizeof(contenders) / sizeof(contenders[0]);
+    // One run each first, so that all start from a warm page cache.
+    for (const Contender& contender : contenders) {
+        if (!runChild(contender.arguments).ok) {
+            state.SkipWithError((std::string("cannot run the ") + contender.name).c_str());
+            return;
         }
-        peak = std::max(peak, run.maxRssKiB);
-        rssSum += double(run.maxRssKiB);
     }
-    state.counters["max_rss_KiB"] = double(peak);
-    state.counters["mean_rss_KiB"] = state.iterations() ? rssSum / double(state.iterations()) : 0.0;
+    std::vector<double> versusBaseline, versusFloor;
+    size_t first = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double wallMs[COUNT] = {};
+        for (size_t turn = 0; turn < COUNT; ++turn) {
+            Contender& contender = contenders[(first + turn) % COUNT];
+            const auto start = std::chrono::steady_clock::now();
+            const ChildRun run = runChild(contender.arguments);
+            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+            if (!run.ok) {
+                state.SkipWithError((std::string("a run failed: ") + contender.name).c_str());
+                return;
+            }
+            wallMs[(first + turn) % COUNT] = elapsed.count();
+            contender.wallMs.push_back(elapsed.count());
+            contender.peakRssKiB = std::max(contender.peakRssKiB, run.maxRssKiB);
+        }
+        first = (first + 1) % COUNT;
+        versusBaseline.push_back(wallMs[0] / wallMs[1]);
+        versusFloor.push_back(wallMs[0] / wallMs[2]);
+    }
+    state.counters["zevhost_ms"] = median(contenders[0].wallMs);
+    state.counters["baseline_ms"] = median(contenders[1].wallMs);
+    state.counters["floor_ms"] = median(contenders[2].wallMs);
+    state.counters["wall_vs_baseline"] = median(versusBaseline);
+    state.counters["wall_vs_floor"] = median(versusFloor);
+    state.counters["zevhost_rss_KiB"] = double(contenders[0].peakRssKiB);
+    state.counters["baseline_rss_KiB"] = double(contenders[1].peakRssKiB);
+    state.counters["floor_rss_KiB"] = double(contenders[2].peakRssKiB);
 }
 
-void Startup_ZevhostInfo(benchmark::State& state)
-{
-    measureStartup(state, {ZEV_BENCH_ZEVHOST, "info"});
-}
-
-void Startup_MinimalWindow(benchmark::State& state)
-{
-    measureStartup(state, {ZEV_BENCH_MINIMAL_WINDOW});
-}
-
-BENCHMARK(Startup_ZevhostInfo)->Iterations(RUNS)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Startup_MinimalWindow)->Iterations(RUNS)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Startup_ZevhostInfoVersusHostBaselines)->Iterations(RUNS)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

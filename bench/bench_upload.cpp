@@ -1,11 +1,15 @@
 // The upload: a click on UPLOAD of the sync window (one colorway, GLB only) until the
-// reply has ended, against a bare QNetworkAccessManager POST of the same request to the
-// same local sync service. A 5 ms timer ticks throughout; the longest gap between two
-// ticks shows how long the event loop went unserved while waiting.
+// reply has ended, against the fair baseline, a host doing the same itself from a click
+// on its own button: the same host writes (old turntable folder removed, open file, GLB)
+// and a QNetworkAccessManager POST of the same request with the same trust set (the
+// system's CA certificates and the test CA). The bare POST (the default configuration and the test CA, no writes) is a
+// second figure. A 5 ms timer ticks throughout; the longest gap between two ticks shows
+// how long the event loop went unserved while waiting.
 
 #include "bench/BenchMain.h"
 
 #include "core/RuntimeSettings.h"
+#include "host/ImportExportOption.h"
 #include "host/driver/TestSyncService.h"
 #include "host/fakes/GarmentHost.h"
 #include "sync/Qt3.h"
@@ -154,6 +158,25 @@ void reportTicks(benchmark::State& state, const Ticker& ticker)
     state.counters["ticks"] = ticker.ticksPerArm();
 }
 
+// Shows the window and checks colorway 0 and the GLB option with the mouse; false, with
+// the benchmark skipped, when that did not work.
+bool prepareWindow(benchmark::State& state, ZEVAPI::QtRender& window)
+{
+    window.viewWindow();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the sync window was not shown");
+        return false;
+    }
+    // A click on the indicator: the centre of a wide box may miss its label.
+    QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    if (!window.colorwayBoxes[0]->isChecked() || !window.exportGlbBox->isChecked()) {
+        state.SkipWithError("the colorway and GLB boxes did not check");
+        return false;
+    }
+    return true;
+}
+
 void Upload_SyncWindow(benchmark::State& state)
 {
     if (!syncService) {
@@ -164,17 +187,7 @@ void Upload_SyncWindow(benchmark::State& state)
     installGarment(host);
     {
         ZEVAPI::QtRender window;
-        window.viewWindow();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            state.SkipWithError("the sync window was not shown");
-            host.uninstall();
-            return;
-        }
-        // A click on the indicator: the centre of a wide box may miss its label.
-        QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        if (!window.colorwayBoxes[0]->isChecked() || !window.exportGlbBox->isChecked()) {
-            state.SkipWithError("the colorway and GLB boxes did not check");
+        if (!prepareWindow(state, window)) {
             host.uninstall();
             return;
         }
@@ -199,6 +212,156 @@ void Upload_SyncWindow(benchmark::State& state)
     host.uninstall();
 }
 
+// The request the upload sends, posted with a fresh manager (as the upload makes one) and
+// waited for in a local event loop. False when the exchange failed.
+bool postAndWait(const QNetworkRequest& request)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.post(request, SYNC_BODY);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
+}
+
+QNetworkRequest syncRequest(const QSslConfiguration& tls)
+{
+    QNetworkRequest request(syncUrl());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setSslConfiguration(tls);
+    return request;
+}
+
+// Fails the benchmark unless the service got one request per iteration, each the one the
+// upload sends.
+void checkPosts(benchmark::State& state, int requestsBefore, bool failed)
+{
+    const QList<TestSyncService::Request> requests = syncService->requests();
+    const int sent = requests.size() - requestsBefore;
+    if (failed || sent != int(state.iterations()))
+        state.SkipWithError("a POST failed");
+    else if (sent > 0 && !uploadRequest.method.isEmpty() && !sameRequest(requests.last(), uploadRequest))
+        state.SkipWithError("the POST is not the request the upload sends");
+}
+
+// The trust set the upload uses with ZEV_CA_FILE set: the system's CA certificates and
+// the test CA, with full peer verification.
+QSslConfiguration uploadTrustSet()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                          + QSslCertificate::fromPath(TestSyncService::caFile()));
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return tls;
+}
+
+// What a host does for the same click by itself: the previous output removed, the open
+// file and the first colorway's GLB written through its own services, then the POST.
+// False when the exchange failed.
+bool hostDoesItItself(ZEVHost::GarmentHost& host, const QNetworkRequest& request)
+{
+    const QString turntable = QFileInfo(openFilePath()).absolutePath() + QStringLiteral("/Turntable/");
+    QDir(turntable).removeRecursively();
+    host.WriteOpenFile(host.GetOpenFilePathW(), 0);
+    QDir().mkpath(turntable + QStringLiteral("Red"));
+    const int active = host.GetActiveColorwayIndex();
+    host.SetActiveColorwayIndex(0);
+    host.WriteGLB((turntable + QStringLiteral("Red/Red.glb")).toStdWString(), Tobrin::ImportExportOption());
+    host.SetActiveColorwayIndex(active);
+    return postAndWait(request) && QFileInfo(turntable + QStringLiteral("Red/Red.glb")).isFile();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The ratios in one run: each iteration does the UPLOAD click, the fair baseline (a click
+// on the host's own button that does the same host writes and a POST with the same trust
+// set, the configuration built once as a host would) and the bare POST, the order
+// rotating from one iteration to the next, so that all three see the same machine load.
+// The ratios are the medians of the iterations' own ratios.
+void Upload_ClickVersusBaselines(benchmark::State& state)
+{
+    if (!syncService) {
+        state.SkipWithError("the sync service is not running");
+        return;
+    }
+    ZEVHost::GarmentHost host;
+    installGarment(host);
+    {
+        ZEVAPI::QtRender window;
+        if (!prepareWindow(state, window)) {
+            host.uninstall();
+            return;
+        }
+        const QNetworkRequest fairRequest = syncRequest(uploadTrustSet());
+        // The host's own button, clicked as UPLOAD is, in a plain window of the host.
+        QWidget hostWindow;
+        QPushButton hostButton(QStringLiteral("Upload"), &hostWindow);
+        hostButton.setGeometry(45, 10, 150, 25);
+        hostWindow.resize(240, 45);
+        hostWindow.move(500, 200);
+        hostWindow.show();
+        bool fairFailed = false;
+        QObject::connect(&hostButton, &QPushButton::clicked,
+                         [&] { fairFailed = !hostDoesItItself(host, fairRequest) || fairFailed; });
+        if (!QTest::qWaitForWindowExposed(&hostWindow)) {
+            state.SkipWithError("the host's window was not shown");
+            host.uninstall();
+            return;
+        }
+        QSslConfiguration bareTls = QSslConfiguration::defaultConfiguration();
+        bareTls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
+        const QNetworkRequest bareRequest = syncRequest(bareTls);
+
+        const int requestsBefore = syncService->requests().size();
+        BoxCloser boxes;
+        std::vector<double> click, fair, bare, versusFair, versusBare;
+        bool failed = false;
+        int first = 0;
+        for ([[maybe_unused]] auto _ : state) {
+            double ms[3] = {};
+            for (int turn = 0; turn < 3; ++turn) {
+                const int contender = (first + turn) % 3;
+                QElapsedTimer clock;
+                clock.start();
+                if (contender == 0)
+                    QTest::mouseClick(window.uploadButton, Qt::LeftButton);
+                else if (contender == 1)
+                    QTest::mouseClick(&hostButton, Qt::LeftButton);
+                else
+                    failed = !postAndWait(bareRequest) || failed;
+                ms[contender] = double(clock.nsecsElapsed()) / 1e6;
+            }
+            first = (first + 1) % 3;
+            host.log().clear();
+            click.push_back(ms[0]);
+            fair.push_back(ms[1]);
+            bare.push_back(ms[2]);
+            versusFair.push_back(ms[0] / ms[1]);
+            versusBare.push_back(ms[0] / ms[2]);
+        }
+        const int sent = syncService->requests().size() - requestsBefore;
+        if (failed || fairFailed || boxes.count() > 0 || sent != 3 * int(state.iterations()))
+            state.SkipWithError("an exchange failed or a request went missing");
+        state.counters["click_ms"] = median(click);
+        state.counters["fair_ms"] = median(fair);
+        state.counters["bare_ms"] = median(bare);
+        state.counters["click_vs_fair"] = median(versusFair);
+        state.counters["click_vs_bare"] = median(versusBare);
+    }
+    host.uninstall();
+}
+
+// The bare POST: the default configuration with the test CA added, no host writes.
 void Upload_BarePostBaseline(benchmark::State& state)
 {
     if (!syncService) {
@@ -207,32 +370,17 @@ void Upload_BarePostBaseline(benchmark::State& state)
     }
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
-    QNetworkRequest request(syncUrl());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setSslConfiguration(tls);
+    const QNetworkRequest request = syncRequest(tls);
 
     const int requestsBefore = syncService->requests().size();
     Ticker ticker;
     bool failed = false;
     for ([[maybe_unused]] auto _ : state) {
         ticker.arm();
-        // A fresh manager per request, as the upload makes one.
-        QNetworkAccessManager manager;
-        QNetworkReply* reply = manager.post(request, SYNC_BODY);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        failed = failed || reply->error() != QNetworkReply::NoError;
-        reply->deleteLater();
+        failed = !postAndWait(request) || failed;
         ticker.disarm();
     }
-    const QList<TestSyncService::Request> requests = syncService->requests();
-    const int sent = requests.size() - requestsBefore;
-    if (failed || sent != int(state.iterations()))
-        state.SkipWithError("a POST failed");
-    else if (sent > 0 && !uploadRequest.method.isEmpty() && !sameRequest(requests.last(), uploadRequest))
-        state.SkipWithError("the bare POST is not the request the upload sends");
+    checkPosts(state, requestsBefore, failed);
     reportTicks(state, ticker);
 }
 
@@ -270,6 +418,7 @@ void Upload_TlsConfiguration(benchmark::State& state)
 }
 
 BENCHMARK(Upload_SyncWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Upload_ClickVersusBaselines)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(150);
 BENCHMARK(Upload_BarePostBaseline)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_HostSteps)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(Upload_TlsConfiguration)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -80,21 +80,31 @@ def main(paths):
     compare("item-list JSON writer alone / QJsonDocument, same 20 items",
             value(runs, "PageWriter_ItemListJson"), value(runs, "PageWriter_QJsonBaseline"))
 
-    def per_item(count):
-        total = value(runs, f"SearchList_FiveEntryFilter/{count}")
+    def per_item(prefix, count):
+        total = value(runs, f"{prefix}/{count}")
         return total / count if total is not None else None
 
-    compare("GetSearchList per item: 10,000 items / 116 items", per_item(10000), per_item(116),
-            lambda v: ns(v) + "/item" if v is not None else "n/a")
-    compare("GetSearchList per item: 100,000 items / 10,000 items", per_item(100000), per_item(10000),
-            lambda v: ns(v) + "/item" if v is not None else "n/a")
+    def faults(count):
+        return value(runs, f"SearchList_FiveEntryFilter/{count}", "page_faults")
 
-    def sorted_per_item(count):
-        total = value(runs, f"ItemListByDate_PerStoredItem/{count}")
-        return total / count if total is not None else None
+    def search_cell(count):
+        time = per_item("SearchList_FiveEntryFilter", count)
+        if time is None:
+            return "n/a"
+        fault_count = faults(count)
+        return ns(time) + "/item" + (f", {fault_count:.1f} faults" if fault_count is not None else "")
 
-    compare("GetItemList by date, per stored item: 1,000 items / 116 items", sorted_per_item(1000),
-            sorted_per_item(116), lambda v: ns(v) + "/item" if v is not None else "n/a")
+    for larger, smaller in ((10000, 116), (100000, 10000)):
+        product = per_item("SearchList_FiveEntryFilter", larger)
+        baseline = per_item("SearchList_FiveEntryFilter", smaller)
+        rows.append((f"GetSearchList per item: {larger:,} items / {smaller:,} items (page faults per search)",
+                     search_cell(larger), search_cell(smaller), ratio(product, baseline)))
+
+    compare("GetItemList by date after a change, per stored item: 1,000 items / 116 items",
+            per_item("ItemListByDate_PerStoredItem", 1000), per_item("ItemListByDate_PerStoredItem", 116),
+            lambda v: ns(v) + "/item" if v is not None else "n/a")
+    compare("GetItemList page 2 by date after page 1: 100,000 items / 116 items",
+            value(runs, "ItemListPage_AfterFirstPage/100000"), value(runs, "ItemListPage_AfterFirstPage/116"))
 
     load_product = value(runs, "FileLoad_FileLoadViaStringVersusRead", "product_ms")
     load_baseline = value(runs, "FileLoad_FileLoadViaStringVersusRead", "baseline_ms")
@@ -104,22 +114,30 @@ def main(paths):
                  ns(load_baseline * 1e6) if load_baseline else "n/a",
                  f"{load_ratio:.3f}" if load_ratio else "n/a"))
 
-    compare("zevhost info process / minimal main-window program: wall time",
-            value(runs, "Startup_ZevhostInfo"), value(runs, "Startup_MinimalWindow"))
-    kib = lambda v: f"{v / 1024:.1f} MiB" if v is not None else "n/a"
-    compare("zevhost info process / minimal main-window program: peak RSS",
-            value(runs, "Startup_ZevhostInfo", "max_rss_KiB"), value(runs, "Startup_MinimalWindow", "max_rss_KiB"), kib)
-
-    upload = value(runs, "Upload_SyncWindow")
-    post = value(runs, "Upload_BarePostBaseline")
-    tls = value(runs, "Upload_TlsConfiguration")
-    host_steps = value(runs, "Upload_HostSteps")
-    compare("UPLOAD click to reply's end / bare QNetworkAccessManager POST", upload, post)
-    compare("  share of the click spent building the TLS configuration", tls, upload)
-    compare("  share of the click spent in the host's writes (folder, file, GLB)", host_steps, upload)
-    rest = upload - tls - host_steps if None not in (upload, tls, host_steps) else None
-    compare("  the rest of the click (estimate) / bare POST", rest, post)
+    startup = "Startup_ZevhostInfoVersusHostBaselines"
     ms = lambda v: f"{v:.2f} ms" if v is not None else "n/a"
+    kib = lambda v: f"{v / 1024:.1f} MiB" if v is not None else "n/a"
+    measured = lambda key: value(runs, startup, key)
+    fixed = lambda v: f"{v:.3f}" if v is not None else "n/a"
+    rows.append(("zevhost info / zevhost's host work alone: wall time (median of rotated runs)",
+                 ms(measured("zevhost_ms")), ms(measured("baseline_ms")), fixed(measured("wall_vs_baseline"))))
+    rows.append(("zevhost info / host work with QtNetwork loaded (floor): wall time",
+                 ms(measured("zevhost_ms")), ms(measured("floor_ms")), fixed(measured("wall_vs_floor"))))
+    compare("zevhost info / zevhost's host work alone: peak RSS", measured("zevhost_rss_KiB"),
+            measured("baseline_rss_KiB"), kib)
+    compare("zevhost info / host work with QtNetwork loaded (floor): peak RSS", measured("zevhost_rss_KiB"),
+            measured("floor_rss_KiB"), kib)
+
+    paired = "Upload_ClickVersusBaselines"
+    click = value(runs, paired, "click_ms")
+    rows.append(("UPLOAD click / same host writes + POST, same trust set (median of rotated runs)",
+                 ms(click), ms(value(runs, paired, "fair_ms")), fixed(value(runs, paired, "click_vs_fair"))))
+    rows.append(("UPLOAD click / bare POST (default configuration + test CA, no writes)",
+                 ms(click), ms(value(runs, paired, "bare_ms")), fixed(value(runs, paired, "click_vs_bare"))))
+    compare("  share of the click spent in the host's writes (folder, file, GLB)",
+            value(runs, "Upload_HostSteps"), value(runs, "Upload_SyncWindow"))
+    compare("  share of the click spent getting the TLS configuration",
+            value(runs, "Upload_TlsConfiguration"), value(runs, "Upload_SyncWindow"))
     compare("longest gap between 5 ms ticks while waiting: UPLOAD / bare POST",
             value(runs, "Upload_SyncWindow", "max_tick_gap_ms"), value(runs, "Upload_BarePostBaseline", "max_tick_gap_ms"),
             ms)

@@ -11,10 +11,26 @@ namespace ZEVAPISample {
 
 APIStorage* APIStorage::_instance = nullptr;
 
+// Process-wide rather than per storage: a storage made anew after destroy() must not
+// repeat a number its predecessor had.
+static quint64 itemsGeneration = 0;
+
+quint64 APIStorage::generation()
+{
+    return itemsGeneration;
+}
+
+void APIStorage::itemsChanged()
+{
+    ++itemsGeneration;
+}
+
 APIStorage* APIStorage::getInstance()
 {
-    if (!_instance)
+    if (!_instance) {
         _instance = new APIStorage;
+        itemsChanged();
+    }
     return _instance;
 }
 
@@ -22,6 +38,7 @@ void APIStorage::destroy()
 {
     delete _instance;
     _instance = nullptr;
+    itemsChanged();
 }
 
 APIStorage::~APIStorage()
@@ -41,17 +58,21 @@ void APIStorage::deleteAllItems()
 void APIStorage::clear()
 {
     deleteAllItems();
+    itemsChanged();
 }
 
 void APIStorage::initialize()
 {
     itemList.clear();
+    itemsChanged();
 }
 
 void APIStorage::append(LibraryAPIItem* item)
 {
-    if (item)
-        itemList.push_back(item);
+    if (!item)
+        return;
+    itemList.push_back(item);
+    itemsChanged();
 }
 
 LibraryAPIItem* APIStorage::newLibraryAPIItemWithRandomizedDate()
@@ -90,6 +111,7 @@ void APIStorage::setFileSizeForAllItems()
         GetFilePathWithID(item->itemID, path);
         item->fileSize = getFileSize(path);
     }
+    itemsChanged();
 }
 
 namespace {
@@ -114,29 +136,81 @@ std::vector<FilterTerm> restrictingTerms(const QMap<QString, QVariant>& filter)
     return terms;
 }
 
+// Whether the value, as text, contains text; a variant that holds a string is read in
+// place rather than copied.
+bool valueContains(const QVariant& value, const QString& text)
+{
+    if (value.userType() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData())->contains(text, Qt::CaseSensitive);
+    return value.toString().contains(text, Qt::CaseSensitive);
+}
+
 bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
 {
     for (const FilterTerm& term : terms) {
         // A key the item lacks reads as the empty text, which only the empty text is in.
         const auto value = item.metaData.constFind(term.key);
-        const QString text = value == item.metaData.constEnd() ? QString() : value.value().toString();
-        if (!text.contains(term.text, Qt::CaseSensitive))
+        const bool contains
+            = value == item.metaData.constEnd() ? term.text.isEmpty() : valueContains(value.value(), term.text);
+        if (!contains)
             return false;
     }
     return true;
+}
+
+// The search's test: the name contains the keyword (case-blind; every name contains the
+// empty one) and the metadata passes every restricting filter entry.
+bool matches(const LibraryAPIItem& item, const QString& keyword, const std::vector<FilterTerm>& terms)
+{
+    return (keyword.isEmpty() || item.itemName.contains(keyword, Qt::CaseInsensitive)) && passesFilter(item, terms);
 }
 
 } // namespace
 
 std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
 {
+    // The result is allocated once, for as many items as could match, and filled in the
+    // same pass: a result grown by doubling faults its pages in afresh on every large
+    // search, and the pages past the last match are never touched.
     const std::vector<FilterTerm> terms = restrictingTerms(filter);
     std::vector<LibraryAPIItem> result;
+    result.reserve(itemList.size());
     for (const LibraryAPIItem* item : itemList) {
-        if (item->itemName.contains(keyword, Qt::CaseInsensitive) && passesFilter(*item, terms))
+        if (matches(*item, keyword, terms))
             result.push_back(*item);
     }
     return result;
+}
+
+std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const QMap<QString, QVariant>& filter) const
+{
+    const std::vector<FilterTerm> terms = restrictingTerms(filter);
+    std::vector<size_t> positions;
+    for (size_t position = 0; position < itemList.size(); ++position) {
+        if (matches(*itemList[position], keyword, terms))
+            positions.push_back(position);
+    }
+    return positions;
+}
+
+std::vector<QString> APIStorage::GetDateTimesAt(const std::vector<size_t>& positions) const
+{
+    std::vector<QString> dateTimes;
+    dateTimes.reserve(positions.size());
+    for (size_t position : positions)
+        dateTimes.push_back(position < itemList.size() ? itemList[position]->dateTime : QString());
+    return dateTimes;
+}
+
+std::vector<LibraryAPIItem> APIStorage::GetItemsAt(const std::vector<size_t>& positions) const
+{
+    std::vector<LibraryAPIItem> items;
+    items.reserve(positions.size());
+    for (size_t position : positions) {
+        if (position < itemList.size())
+            items.push_back(*itemList[position]);
+    }
+    return items;
 }
 
 bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)
@@ -150,40 +224,36 @@ bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)
     return false;
 }
 
+namespace {
+
 // Every sample file lives directly in the storage folder; only the stored path's last
-// component names it.
-static QString pathInStorage(const QString& storedPath)
+// component names it. A thumbnail or preview that the item does not name is its file.
+bool storagePathWithID(APIStorage& storage, const QString& id, QString LibraryAPISampleItem::*kind, QString& path)
 {
-    return SAMPLE_STORAGE_DIRECTORY + GetOnlyFileName(storedPath);
+    LibraryAPIItem item;
+    if (!storage.GetItemWithID(id, item))
+        return false;
+    const LibraryAPISampleItem& paths = item.sampleItem;
+    const QString& stored = paths.*kind;
+    path = SAMPLE_STORAGE_DIRECTORY + GetOnlyFileName(stored.isEmpty() ? paths.filePath : stored);
+    return true;
 }
+
+} // namespace
 
 bool APIStorage::GetFilePathWithID(const QString& id, QString& path)
 {
-    LibraryAPIItem item;
-    if (!GetItemWithID(id, item))
-        return false;
-    path = pathInStorage(item.sampleItem.filePath);
-    return true;
+    return storagePathWithID(*this, id, &LibraryAPISampleItem::filePath, path);
 }
 
 bool APIStorage::GetIconThumbnailPathWithID(const QString& id, QString& path)
 {
-    LibraryAPIItem item;
-    if (!GetItemWithID(id, item))
-        return false;
-    const LibraryAPISampleItem& paths = item.sampleItem;
-    path = pathInStorage(paths.iconThumbnailPath.isEmpty() ? paths.filePath : paths.iconThumbnailPath);
-    return true;
+    return storagePathWithID(*this, id, &LibraryAPISampleItem::iconThumbnailPath, path);
 }
 
 bool APIStorage::GetPreviewThumbnailPathWithID(const QString& id, QString& path)
 {
-    LibraryAPIItem item;
-    if (!GetItemWithID(id, item))
-        return false;
-    const LibraryAPISampleItem& paths = item.sampleItem;
-    path = pathInStorage(paths.previewThumbnailPath.isEmpty() ? paths.filePath : paths.previewThumbnailPath);
-    return true;
+    return storagePathWithID(*this, id, &LibraryAPISampleItem::previewThumbnailPath, path);
 }
 
 } // namespace ZEVAPISample

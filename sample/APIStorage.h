@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <QtGlobal>
+
+#include <cstddef>
 #include <vector>
 
 namespace ZEVAPISample {
@@ -17,6 +20,12 @@ class APIStorage
 public:
     static APIStorage* getInstance();
     static void destroy();
+
+    // A number that changes with every change of the stored items, in whichever storage
+    // the process has: append (and so every catalogue operation), clear(), initialize(),
+    // setFileSizeForAllItems(), destroy() and the making of a new storage. Whatever is
+    // derived from the items and kept (positions above all) is valid while it stays the same.
+    static quint64 generation();
 
     // Deletes every item and empties the list.
     void clear();
@@ -32,6 +41,16 @@ public:
     // Copies of the items whose name contains keyword (case-blind) and whose metadata
     // passes every filter entry, in storage order.
     std::vector<LibraryAPIItem> GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter);
+
+    // Where the items that GetSearchList copies stand in the list: positions counted from
+    // 0, in storage order.
+    std::vector<size_t> GetSearchPositions(const QString& keyword, const QMap<QString, QVariant>& filter) const;
+    // The date-time of the item at each position, in the order given; the empty text for
+    // a position past the end.
+    std::vector<QString> GetDateTimesAt(const std::vector<size_t>& positions) const;
+    // Copies of the items at the positions, in the order given; a position past the end
+    // is skipped.
+    std::vector<LibraryAPIItem> GetItemsAt(const std::vector<size_t>& positions) const;
 
     // Lookups by item ID, case-blind, first match; the output is written only when found.
     bool GetItemWithID(const QString& id, LibraryAPIItem& item);
@@ -70,6 +89,7 @@ private:
     APIStorage& operator=(const APIStorage&) = delete;
 
     void deleteAllItems();
+    static void itemsChanged();
 
     static APIStorage* _instance;
     std::vector<LibraryAPIItem*> itemList;

@@ -41,6 +41,15 @@ const QPoint CLOSE_ICON_POS(216, 9);
 const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 
+// The image at path when it is a readable file, else a null image. Only such a file is
+// handed to QImage: for one it cannot open, QImage tries the name with each image suffix
+// it knows appended in turn, and could load a file of another name.
+QImage readableImage(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && file.isReadable() ? QImage(path) : QImage();
+}
+
 // One of the window's images from the storage folder. Above a device pixel ratio of 1,
 // its "@2x" variant is taken when the folder has a readable one, at ratio 2, so that it
 // covers the same logical pixels as the plain image. A missing or unreadable image
@@ -50,15 +59,13 @@ QImage windowImage(const QString& fileName, qreal devicePixelRatio)
     if (devicePixelRatio > 1) {
         const QFileInfo plain(fileName);
         const QString doubled = plain.completeBaseName() + QStringLiteral("@2x.") + plain.suffix();
-        QImage image;
-        if (QFileInfo(SAMPLE_STORAGE_DIRECTORY + doubled).isFile() && image.load(SAMPLE_STORAGE_DIRECTORY + doubled)) {
+        QImage image = readableImage(SAMPLE_STORAGE_DIRECTORY + doubled);
+        if (!image.isNull()) {
             image.setDevicePixelRatio(2);
             return image;
         }
     }
-    QImage image;
-    image.load(SAMPLE_STORAGE_DIRECTORY + fileName);
-    return image;
+    return readableImage(SAMPLE_STORAGE_DIRECTORY + fileName);
 }
 
 // A tooltip shows text that looks like markup as rich text; a colorway name is shown

@@ -12,7 +12,9 @@ namespace ZEVAPI {
 namespace {
 
 // The progress window appears once the writes are seen or predicted to last this long.
-constexpr int PROGRESS_MINIMUM_DURATION_MS = 500;
+constexpr qint64 PROGRESS_MINIMUM_DURATION_MS = 500;
+// From this long on, the time the whole plan will take is predicted from the writes so far.
+constexpr qint64 PREDICTION_START_MS = 50;
 
 } // namespace
 
@@ -32,9 +34,41 @@ UploadRun::~UploadRun()
         uploadButton->setEnabled(buttonWasEnabled);
 }
 
-void UploadRun::beginWrites(int plannedWrites, const QString& turntableFolder)
+void UploadRun::beginWrites(int planned, const QString& turntableFolder)
 {
     folder = turntableFolder;
+    plannedWrites = qMax(1, planned);
+    writing = true;
+    writeClock.start();
+}
+
+void UploadRun::planMoreWrites(int writesToCome)
+{
+    plannedWrites = qMax(1, writes + writesToCome);
+    if (progress)
+        progress->setMaximum(plannedWrites);
+}
+
+void UploadRun::label(const QString& text)
+{
+    currentLabel = text;
+    if (progress)
+        progress->setLabelText(text);
+}
+
+// As a progress dialog decides it: the writes have lasted the minimum duration, or after a
+// short while the whole plan is predicted to last longer.
+bool UploadRun::writesLastLong() const
+{
+    const qint64 elapsed = writeClock.elapsed();
+    if (elapsed >= PROGRESS_MINIMUM_DURATION_MS)
+        return true;
+    return elapsed >= PREDICTION_START_MS && writes > 0
+        && elapsed * plannedWrites / writes > PROGRESS_MINIMUM_DURATION_MS;
+}
+
+void UploadRun::showProgress()
+{
     progress = std::make_unique<QProgressDialog>(syncWindow);
     progress->setWindowTitle(QLatin1String(ACTION_CAPTION));
     progress->setWindowModality(Qt::WindowModal);
@@ -42,26 +76,15 @@ void UploadRun::beginWrites(int plannedWrites, const QString& turntableFolder)
     auto* text = new QLabel;
     text->setTextFormat(Qt::PlainText);
     progress->setLabel(text);
+    progress->setLabelText(currentLabel);
     // The window closes when the writes end, not when the count reaches its end: the plan
     // made before the host told the colorways may be corrected on the way.
     progress->setAutoClose(false);
     progress->setAutoReset(false);
-    progress->setMinimumDuration(PROGRESS_MINIMUM_DURATION_MS);
-    progress->setRange(0, qMax(1, plannedWrites));
-    // Starts the clock; the window shows from a later setValue() once the writes take long.
-    progress->setValue(0);
-}
-
-void UploadRun::planMoreWrites(int writesToCome)
-{
-    if (progress)
-        progress->setMaximum(qMax(1, writes + writesToCome));
-}
-
-void UploadRun::label(const QString& text)
-{
-    if (progress)
-        progress->setLabelText(text);
+    progress->setMinimumDuration(0);
+    progress->setRange(0, plannedWrites);
+    progress->setValue(writes);
+    progress->show();
 }
 
 void UploadRun::aboutToSave(const QString& fileName)
@@ -82,22 +105,24 @@ void UploadRun::aboutToWriteTurntableImage(const QString& colorway, int k, int n
 bool UploadRun::wrote()
 {
     ++writes;
+    plannedWrites = qMax(plannedWrites, writes);
+    if (!progress && writing && writesLastLong())
+        showProgress();
     if (!progress)
         return !userCancelled;
-    if (progress->maximum() < writes)
-        progress->setMaximum(writes);
+    progress->setMaximum(plannedWrites);
     progress->setValue(writes);
     // Until the window shows, nothing else runs between the host's calls, as without it.
     // Once it shows it blocks input to the sync window, and the events processed here paint
     // it and bring the user's Cancel.
-    if (progress->isVisible())
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     userCancelled = userCancelled || progress->wasCanceled();
     return !userCancelled;
 }
 
 void UploadRun::endWrites()
 {
+    writing = false;
     if (!progress)
         return;
     userCancelled = userCancelled || progress->wasCanceled();

@@ -2,6 +2,7 @@
 
 #include "core/WaitCursor.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -30,8 +31,8 @@ public:
     UploadRun(const UploadRun&) = delete;
     UploadRun& operator=(const UploadRun&) = delete;
 
-    // Opens the progress window for the given number of host writes; what they are written
-    // for is the turntable folder.
+    // Starts the given number of host writes, written for the turntable folder; the
+    // progress window opens from a later wrote() once they last long.
     void beginWrites(int plannedWrites, const QString& turntableFolder);
     // Corrects the number of writes still to come, once the host has told the colorways.
     void planMoreWrites(int writesToCome);
@@ -52,12 +53,19 @@ public:
 
 private:
     void label(const QString& text);
+    bool writesLastLong() const;
+    void showProgress();
 
     QWidget* syncWindow;
     QPointer<QPushButton> uploadButton;
     bool buttonWasEnabled;
     WaitCursor waitCursor;
+    // Made only once the writes last long, so that a quick sync costs no window.
     std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer writeClock;
+    bool writing = false;
+    int plannedWrites = 1;
+    QString currentLabel;
     int writes = 0;
     bool userCancelled = false;
     QString folder;

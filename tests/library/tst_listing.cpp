@@ -3,17 +3,27 @@
 
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
+#include "sample/APIUtility.h"
+#include "sample/FabricList.h"
+#include "sample/SampleConstants.h"
 #include "tests/support/ItemListIds.h"
 #include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APIStorage;
+using ZEVAPISample::LibraryAPIItem;
 
 namespace {
 
@@ -29,7 +39,49 @@ void store(const QString& id, const QString& dataType, const QString& dateTime =
 
 const std::string emptyList = "[\n\n]";
 
+// The listing's date-time order written out literally, the reference: for each
+// position, each later item that orders before it is exchanged with it at once.
+void literalExchangeSort(std::vector<LibraryAPIItem>& items, bool ascending)
+{
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const bool before
+                = ascending ? items[j].dateTime < items[i].dateTime : items[i].dateTime < items[j].dateTime;
+            if (before)
+                std::swap(items[i], items[j]);
+        }
+    }
+}
+
+// A folder's whole listing by the reference order, from the storage's current items.
+std::vector<LibraryAPIItem> literalListing(const QString& folderID, bool byDateTime, bool ascending)
+{
+    QMap<QString, QVariant> filter;
+    filter.insert(QStringLiteral("Data Type"), folderID);
+    std::vector<LibraryAPIItem> items = APIStorage::getInstance()->GetSearchList(QString(), filter);
+    if (byDateTime)
+        literalExchangeSort(items, ascending);
+    else if (!ascending)
+        std::reverse(items.begin(), items.end());
+    return items;
+}
+
+// A fabric on the heap whose file, if the storage folder holds one, is id.zfab.
+LibraryAPIItem* fabric(const QString& id, const QString& dateTime)
+{
+    const QString file = id + QStringLiteral(".zfab");
+    return TestItem(id).name(file).dateTime(dateTime).file(file).meta(QStringLiteral("Data Type"), "FABRIC").newItem();
+}
+
+// A change of the storage, as a table row names it.
+using StorageChange = std::function<void()>;
+
+// The items a test put into the storage, for a change that takes them out again.
+std::vector<LibraryAPIItem*> storedItems;
+
 } // namespace
+
+Q_DECLARE_METATYPE(StorageChange)
 
 class ListingTest : public QObject
 {
@@ -50,6 +102,10 @@ private slots:
     void dateTimeOrder();
     void folderFilter_data();
     void folderFilter();
+    void dateTimeOrderIsTheExchangeSorts_data();
+    void dateTimeOrderIsTheExchangeSorts();
+    void listingFollowsEveryStorageChange_data();
+    void listingFollowsEveryStorageChange();
 
 private:
     LibraryWindowImplPlugin plugin;
@@ -247,6 +303,177 @@ void ListingTest::folderFilter()
     QCOMPARE(listedIDs(text), ids);
     if (ids.isEmpty())
         QCOMPARE(text, emptyList);
+}
+
+void ListingTest::dateTimeOrderIsTheExchangeSorts_data()
+{
+    QTest::addColumn<QStringList>("dateTimes");
+
+    const auto add = [](const char* name, const QStringList& dateTimes) { QTest::newRow(name) << dateTimes; };
+    add("all equal", {"2020-07", "2020-07", "2020-07", "2020-07", "2020-07"});
+    add("all empty", {"", "", "", ""});
+    add("two date-times alternating", {"b", "a", "b", "a", "b", "a", "b", "a"});
+    add("one earlier item amid ties", {"b", "b", "a", "b", "b"});
+    add("an earlier item after every tie", {"c", "a", "c", "a", "c", "a", "c"});
+    add("ties at both ends", {"a", "c", "c", "c", "a"});
+    add("later items amid ties", {"b", "z", "b", "y", "b", "x", "b"});
+    add("descending runs with ties", {"e", "d", "d", "c", "c", "b", "a", "a"});
+    add("three date-times interleaved", {"c", "b", "a", "c", "b", "a", "c", "b", "a", "a", "b", "c"});
+    add("one item", {"2020-01-01.00:00:00"});
+
+    // Random storages, the same on every run: few distinct date-times make many ties.
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        QRandomGenerator random(seed);
+        const int count = 2 + random.bounded(300);
+        const int distinct = 1 + random.bounded(std::max(1, count / 3));
+        QStringList dateTimes;
+        for (int i = 0; i < count; ++i)
+            dateTimes.append(
+                QStringLiteral("2020-07-14.09:%1:00").arg(random.bounded(distinct), 3, 10, QLatin1Char('0')));
+        QTest::addRow("random storage %u: %d items, at most %d date-times", seed, count, distinct) << dateTimes;
+    }
+}
+
+void ListingTest::dateTimeOrderIsTheExchangeSorts()
+{
+    QFETCH(QStringList, dateTimes);
+    for (int i = 0; i < dateTimes.size(); ++i)
+        store(QString::number(i), QStringLiteral("FABRIC"), dateTimes.at(i));
+
+    for (bool ascending : {true, false}) {
+        const QStringList expected = idsOf(literalListing(QStringLiteral("FABRIC"), true, ascending));
+        QCOMPARE(listedIDs(plugin.GetItemList("FABRIC", 1, 1000, ZEVAPI::SORT_DATE, ascending, "")), expected);
+        // Page by page, the same order.
+        QStringList paged;
+        for (unsigned int page = 1; page <= unsigned(dateTimes.size() + 6) / 7; ++page)
+            paged += listedIDs(plugin.GetItemList("FABRIC", page, 7, ZEVAPI::SORT_DATE, ascending, ""));
+        QCOMPARE(paged, expected);
+    }
+}
+
+void ListingTest::listingFollowsEveryStorageChange_data()
+{
+    QTest::addColumn<StorageChange>("change");
+
+    APIStorage* (*storage)() = &APIStorage::getInstance;
+    QTest::newRow("append an item that orders first") << StorageChange([=] { storage()->append(fabric("NEW", "")); });
+    QTest::newRow("append an item that ties")
+        << StorageChange([=] { storage()->append(fabric("NEW", "2020-07-14.09:05:33")); });
+    QTest::newRow("clear") << StorageChange([=] { storage()->clear(); });
+    QTest::newRow("initialize") << StorageChange([=] {
+        storage()->initialize();
+        // The items are the caller's again.
+        qDeleteAll(storedItems);
+    });
+    QTest::newRow("initialize and append the same items in reverse") << StorageChange([=] {
+        storage()->initialize();
+        std::for_each(storedItems.rbegin(), storedItems.rend(), [=](LibraryAPIItem* item) { storage()->append(item); });
+    });
+    QTest::newRow("clear and append as many others") << StorageChange([=] {
+        storage()->clear();
+        for (const char* id : {"X1", "X2", "X3", "X4", "X5", "X6"})
+            storage()->append(fabric(QLatin1String(id), QStringLiteral("2021")));
+    });
+    QTest::newRow("destroy") << StorageChange([] { APIStorage::destroy(); });
+    QTest::newRow("destroy, then a new storage") << StorageChange([=] {
+        APIStorage::destroy();
+        storage()->append(fabric("NEW", "2020"));
+    });
+    QTest::newRow("setFileSizeForAllItems") << StorageChange([=] {
+        QVERIFY(QDir().mkpath(SAMPLE_STORAGE_DIRECTORY));
+        QFile file(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("F1.zfab"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("seven b"), qint64(7));
+        file.close();
+        storage()->setFileSizeForAllItems();
+    });
+    QTest::newRow("start-up generation with a fabric list") << StorageChange([=] {
+        myzfab list;
+        for (const char* number : {"F-100", "F-200"}) {
+            zfab* entry = list.tail;
+            list.add(QStringLiteral("Denim"), QLatin1String(number), 1, QStringLiteral("zfab"));
+            entry->flag = 1;
+        }
+        materials = &list;
+        storage()->GenerateAPIItemListForSample();
+        materials = nullptr;
+    });
+    using Operation = void (APIStorage::*)();
+    const std::pair<const char*, Operation> catalogue[] = {
+        {"patterns", &APIStorage::generateAPIItemListForPatterns},
+        {"trims", &APIStorage::generateAPIItemListForTrims},
+        {"fabrics", &APIStorage::generateAPIItemListForFabrics},
+        {"project files", &APIStorage::generateAPIItemListForProjectFiles},
+        {"avatars", &APIStorage::generateAPIItemListForAvatars},
+        {"garments", &APIStorage::generateAPIItemListForGarments},
+        {"topstitches", &APIStorage::generateAPIItemListForTopstitches},
+        {"button heads", &APIStorage::generateAPIItemListForButtonHeads},
+        {"buttonholes", &APIStorage::generateAPIItemListForButtonHoles},
+        {"zipper pullers", &APIStorage::generateAPIItemListForZipperPulers},
+        {"zipper sliders", &APIStorage::generateAPIItemListForZipperSliders},
+        {"zipper top stoppers", &APIStorage::generateAPIItemListForZipperTopStoppers},
+        {"zipper bottom stoppers", &APIStorage::generateAPIItemListForZipperBottomStoppers},
+        {"my model", &APIStorage::generateAPIItemListForMyModel},
+    };
+    QTest::newRow("catalogue: fabric-list scan") << StorageChange([=] {
+        myzfab list;
+        zfab* entry = list.tail;
+        list.add(QStringLiteral("Denim"), QStringLiteral("F-300"), 1, QStringLiteral("zfab"));
+        entry->flag = 1;
+        materials = &list;
+        storage()->generateAPIItemListForTandro();
+        materials = nullptr;
+    });
+    for (const auto& entry : catalogue) {
+        const Operation operation = entry.second;
+        QTest::addRow("catalogue: %s", entry.first) << StorageChange([=] { (storage()->*operation)(); });
+    }
+}
+
+void ListingTest::listingFollowsEveryStorageChange()
+{
+    QFETCH(StorageChange, change);
+    // Ties, an item of another folder, and a path whose file the storage folder may hold.
+    const QStringList dateTimes {"2020-07-14.09:05:33", "2020-01-02.23:59:59", "2020-07-14.09:05:33",
+                                 "2020-03-01.00:00:00", "2020-07-14.09:05:33", "2020-01-02.23:59:59"};
+    storedItems.clear();
+    for (int i = 0; i < dateTimes.size(); ++i) {
+        storedItems.push_back(fabric(QStringLiteral("F%1").arg(i), dateTimes.at(i)));
+        APIStorage::getInstance()->append(storedItems.back());
+    }
+    // One of another folder, which the FABRIC listings leave out.
+    storedItems.push_back(fabric(QStringLiteral("T1"), QStringLiteral("2020-05-05.05:05:05")));
+    storedItems.back()->metaData.insert(QStringLiteral("Data Type"), QStringLiteral("TRIM"));
+    APIStorage::getInstance()->append(storedItems.back());
+
+    const QList<std::tuple<std::string, ZEVAPI::ZEV_FINDER_SORT, bool>> listings {
+        {"FABRIC", ZEVAPI::SORT_DATE, true},  {"FABRIC", ZEVAPI::SORT_DATE, false}, {"FABRIC", ZEVAPI::SORT_NONE, true},
+        {"FABRIC", ZEVAPI::SORT_NONE, false}, {"All", ZEVAPI::SORT_DATE, true},     {"All", ZEVAPI::SORT_NONE, false},
+    };
+    const auto listAll = [&] {
+        QStringList texts;
+        for (const auto& [folder, sort, ascending] : listings)
+            texts.append(QString::fromStdString(plugin.GetItemList(folder, 1, 1000, sort, ascending, "")));
+        return texts;
+    };
+    const auto literalAll = [&] {
+        QStringList texts;
+        for (const auto& [folder, sort, ascending] : listings)
+            texts.append(generateJSONFromLibraryAPIItemList(
+                literalListing(QString::fromStdString(folder), sort != ZEVAPI::SORT_NONE, ascending)));
+        return texts;
+    };
+    QCOMPARE(listAll(), literalAll());
+
+    const quint64 generation = APIStorage::generation();
+    change();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(listAll(), literalAll());
+    // Asked again, the kept orders give the same texts.
+    QCOMPARE(listAll(), literalAll());
+    // Also where no listing could show it yet (the storage emptied): nothing kept outlives a change.
+    QVERIFY(APIStorage::generation() != generation);
 }
 
 ZEV_TEST_MAIN(ListingTest)

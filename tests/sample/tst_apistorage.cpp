@@ -38,6 +38,7 @@ private slots:
     void search();
     void searchLeavesItemsUnchanged();
     void searchReturnsCopies();
+    void positionsAndTheirItems();
     void lookupTakesFirstIdIgnoringCase();
     void lookupMissLeavesOutputsUntouched();
     void pathResolution_data();
@@ -161,6 +162,20 @@ void APIStorageTest::searchReturnsCopies()
     QVERIFY(storage->GetItemWithID("A", stored));
     QCOMPARE(stored.itemName, QString("a.obj"));
     QCOMPARE(stored.metaData.value("use").toString(), QString("obj"));
+}
+
+void APIStorageTest::positionsAndTheirItems()
+{
+    APIStorage* storage = APIStorage::getInstance();
+    appendSearchFixture(*storage);
+    const std::vector<size_t> zippers = storage->GetSearchPositions(QString(), {{META_DATA_KEY_0_DATA_TYPE, "ZIPPER"}});
+    QCOMPARE(zippers, (std::vector<size_t> {1, 2, 3, 4}));
+    QCOMPARE(idsOf(storage->GetItemsAt(zippers)),
+             idsOf(storage->GetSearchList(QString(), {{META_DATA_KEY_0_DATA_TYPE, "ZIPPER"}})));
+    // Any order; a position past the end is skipped, and its date-time is the empty text.
+    QCOMPARE(idsOf(storage->GetItemsAt({4, 6, 0, 99})), (QStringList {"Bottom", "FABRIC_1"}));
+    TestItem("Dated").name("dated.obj").dateTime("2020-07-14.09:05:33").store();
+    QCOMPARE(storage->GetDateTimesAt({6, 7, 0}), (std::vector<QString> {"2020-07-14.09:05:33", QString(), QString()}));
 }
 
 void APIStorageTest::lookupTakesFirstIdIgnoringCase()

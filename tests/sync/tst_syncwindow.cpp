@@ -84,11 +84,11 @@ QString choicesOf(const QtRender& window)
         .arg(window.pos().y());
 }
 
-void writeImage(const QString& name, const QSize& size, QRgb color)
+void writeImage(const QString& name, const QSize& size, QRgb color, const char* format = "PNG")
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(color));
-    QVERIFY(image.save(SAMPLE_STORAGE_DIRECTORY + name, "PNG"));
+    QVERIFY(image.save(SAMPLE_STORAGE_DIRECTORY + name, format));
 }
 
 void sendMouse(QWidget& window, QEvent::Type type, const QPoint& local, const QPoint& global)
@@ -137,6 +137,7 @@ private slots:
     void layoutFollowsTheColorwayCount();
     void paintsTitleBarRowsAndBorder_data();
     void paintsTitleBarRowsAndBorder();
+    void imagesAreReadUnderTheirOwnNamesOnly();
     void paintsNothingAfterCloseThisWindow();
     void dragStartsOnlyInTheTitleBar_data();
     void dragStartsOnlyInTheTitleBar();
@@ -170,8 +171,8 @@ void SyncWindowTest::cleanup()
 {
     host.uninstall();
     host.log().clear();
-    for (const char* name : {"logo.png", "m1.png", "c1.png", "logo@2x.png", "m1@2x.png", "c1@2x.png"})
-        QFile::remove(SAMPLE_STORAGE_DIRECTORY + QLatin1String(name));
+    QVERIFY(QDir(SAMPLE_STORAGE_DIRECTORY).removeRecursively());
+    QVERIFY(QDir().mkpath(SAMPLE_STORAGE_DIRECTORY));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -338,6 +339,22 @@ void SyncWindowTest::paintsTitleBarRowsAndBorder()
             violet = qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 40;
     }
     QVERIFY2(violet, "COLORWAYS is drawn in rgb(128,128,255)");
+}
+
+void SyncWindowTest::imagesAreReadUnderTheirOwnNamesOnly()
+{
+    // No logo.png, and a folder named m1.png; images under the names with a suffix added.
+    writeImage(QStringLiteral("logo.png.png"), {24, 24}, LOGO);
+    QVERIFY(QDir().mkpath(SAMPLE_STORAGE_DIRECTORY + QStringLiteral("m1.png")));
+    writeImage(QStringLiteral("m1.png.bmp"), {12, 12}, MINIMIZE_ICON, "BMP");
+    writeImage(QStringLiteral("c1.png"), {12, 12}, CLOSE_ICON);
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    const QImage image = window.grab().toImage();
+    QCOMPARE(image.pixel(12, 5) & RGB_MASK, ROW_FILL);
+    QCOMPARE(image.pixel(195, 12) & RGB_MASK, ROW_FILL);
+    QCOMPARE(image.pixel(220, 12) & RGB_MASK, CLOSE_ICON);
 }
 
 void SyncWindowTest::paintsNothingAfterCloseThisWindow()

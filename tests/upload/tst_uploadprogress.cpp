@@ -158,15 +158,31 @@ std::function<void(const QString&)> UploadProgressTest::cancelAfterRedsImage(boo
 void UploadProgressTest::progressWindowTellsWhatIsMade_data()
 {
     QTest::addColumn<int>("writeDelayMs");
-    QTest::addColumn<bool>("shows");
-    QTest::addRow("quick host: the window never shows") << 0 << false;
-    QTest::addRow("slow host: the window shows from the second write on") << SLOW_WRITE_MS << true;
+    QTest::addColumn<QStringList>("seen");
+    const QString none = QStringLiteral(": no progress window");
+    QTest::addRow("quick host: the window never exists")
+        << 0
+        << QStringList({QStringLiteral("WriteOpenFile(OPEN, 0)") + none,
+                        QStringLiteral("WriteGLB(T/Red/Red.glb)") + none,
+                        QStringLiteral("WriteTurntableImage(T/Red/Red.png, 0)") + none,
+                        QStringLiteral("WriteGLB(T/Green/Green.glb)") + none,
+                        QStringLiteral("WriteTurntableImage(T/Green/Green.png, 2)") + none});
+    QTest::addRow("slow host: the window shows from the second write on")
+        << SLOW_WRITE_MS
+        << QStringList({
+               QStringLiteral("WriteOpenFile(OPEN, 0)") + none,
+               QStringLiteral("WriteGLB(T/Red/Red.glb): \"GLB for Red (1 of 2)\" 1/5 shown"),
+               QStringLiteral("WriteTurntableImage(T/Red/Red.png, 0): \"Turntable image for Red (1 of 2)\" 2/5 shown"),
+               QStringLiteral("WriteGLB(T/Green/Green.glb): \"GLB for Green (2 of 2)\" 3/5 shown"),
+               QStringLiteral("WriteTurntableImage(T/Green/Green.png, 2): \"Turntable image for Green (2 of 2)\" 4/5 "
+                              "shown"),
+           });
 }
 
 void UploadProgressTest::progressWindowTellsWhatIsMade()
 {
     QFETCH(int, writeDelayMs);
-    QFETCH(bool, shows);
+    QFETCH(QStringList, seen);
 
     QVERIFY(startService());
     QVERIFY(scene->show());
@@ -177,47 +193,36 @@ void UploadProgressTest::progressWindowTellsWhatIsMade()
     const QString open = scene->host.openFilePath();
     const QString turntable = scene->turntable();
     // What the progress window showed as each host write began.
-    QStringList seen;
+    QStringList shownAtWrites;
     QString form;
     scene->host.log().setObserver([&](const QString& call) {
         if (!isWrite(call))
             return;
+        QString write = call;
+        write.replace(open, QStringLiteral("OPEN")).replace(turntable, QStringLiteral("T/"));
         QProgressDialog* progress = progressWindowOf(window);
         if (!progress) {
-            seen.append(call + QStringLiteral(": no progress window"));
+            shownAtWrites.append(write + QStringLiteral(": no progress window"));
             return;
         }
         if (form.isEmpty()) {
-            form = QStringLiteral("child of the sync window %1, window-modal %2, minimum duration %3 ms")
+            form = QStringLiteral("child of the sync window %1, window-modal %2")
                        .arg(progress->parentWidget() == &window)
-                       .arg(progress->windowModality() == Qt::WindowModal)
-                       .arg(progress->minimumDuration());
+                       .arg(progress->windowModality() == Qt::WindowModal);
         }
-        QString write = call;
-        write.replace(open, QStringLiteral("OPEN")).replace(turntable, QStringLiteral("T/"));
-        seen.append(QStringLiteral("%1: \"%2\" %3/%4%5")
-                        .arg(write, progress->labelText())
-                        .arg(progress->value())
-                        .arg(progress->maximum())
-                        .arg(progress->isVisible() ? QStringLiteral(" shown") : QString()));
+        shownAtWrites.append(QStringLiteral("%1: \"%2\" %3/%4%5")
+                                 .arg(write, progress->labelText())
+                                 .arg(progress->value())
+                                 .arg(progress->maximum())
+                                 .arg(progress->isVisible() ? QStringLiteral(" shown") : QString()));
     });
     MessageBoxRecorder boxes;
 
     scene->upload();
 
-    const QString shown = shows ? QStringLiteral(" shown") : QString();
-    QCOMPARE(
-        seen,
-        QStringList({
-            QStringLiteral("WriteOpenFile(OPEN, 0): \"Saving coat.zprj\" 0/5"),
-            QStringLiteral("WriteGLB(T/Red/Red.glb): \"GLB for Red (1 of 2)\" 1/5") + shown,
-            QStringLiteral("WriteTurntableImage(T/Red/Red.png, 0): \"Turntable image for Red (1 of 2)\" 2/5") + shown,
-            QStringLiteral("WriteGLB(T/Green/Green.glb): \"GLB for Green (2 of 2)\" 3/5") + shown,
-            QStringLiteral("WriteTurntableImage(T/Green/Green.png, 2): \"Turntable image for Green (2 of "
-                           "2)\" 4/5")
-                + shown,
-        }));
-    QCOMPARE(form, QStringLiteral("child of the sync window 1, window-modal 1, minimum duration 500 ms"));
+    QCOMPARE(shownAtWrites, seen);
+    if (writeDelayMs > 0)
+        QCOMPARE(form, QStringLiteral("child of the sync window 1, window-modal 1"));
     // Taking events between the host's calls changes none of them.
     QCOMPARE(scene->host.log().calls(), fullUploadCalls(*scene));
     QCOMPARE(progressWindowOf(window), nullptr);

@@ -121,10 +121,18 @@ void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
     fast.start();
     MessageBoxRecorder boxes;
     DuringTheWait seen;
-    QTimer::singleShot(0, this, [&] {
+    // The observation starts once the request has arrived, so that it runs inside the
+    // network wait even when a slow render showed the progress window and let events in.
+    QTimer waitForRequest;
+    waitForRequest.setInterval(10);
+    connect(&waitForRequest, &QTimer::timeout, [&] {
+        if (service.requests().isEmpty())
+            return;
+        waitForRequest.stop();
         observe(scene, service, paints, ticks, seen);
         service.stop();
     });
+    waitForRequest.start();
 
     scene.upload();
 

@@ -1,0 +1,128 @@
+#include "plugin/ExchangeSortOrder.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ZEVAPI {
+
+namespace {
+
+// Counts over the slots 0..size-1: add at a slot, sum of a prefix, and the slot holding
+// the k-th unit (from 0), each in O(log size).
+class FenwickTree
+{
+public:
+    void reset(size_t size)
+    {
+        sums.assign(size + 1, 0);
+        highestStep = 1;
+        while (highestStep * 2 <= size)
+            highestStep *= 2;
+    }
+
+    void add(size_t slot, long delta)
+    {
+        for (size_t i = slot + 1; i < sums.size(); i += i & (~i + 1))
+            sums[i] += delta;
+    }
+
+    // The sum over the slots before slot.
+    long sumBefore(size_t slot) const
+    {
+        long sum = 0;
+        for (size_t i = slot; i > 0; i -= i & (~i + 1))
+            sum += sums[i];
+        return sum;
+    }
+
+    // The slot in which the running sum first exceeds k; every count must be 0 or 1.
+    size_t slotOfUnit(long k) const
+    {
+        size_t slot = 0;
+        for (size_t step = highestStep; step > 0; step /= 2) {
+            if (slot + step < sums.size() && sums[slot + step] <= k) {
+                slot += step;
+                k -= sums[slot];
+            }
+        }
+        return slot;
+    }
+
+private:
+    std::vector<long> sums;
+    size_t highestStep = 1;
+};
+
+} // namespace
+
+// How the exchange sort treats a group of equal keys. The pass for position i carries the
+// best item found so far along the rest of the list; each item that orders before it
+// takes position i and leaves the one it displaced in its own slot. Items of the group
+// are therefore moved only by items that order before the group, and what that does to
+// the group's order is a queue: walking the list in its original order, each item of the
+// group joins the back, and each item that orders before the group, met while the queue
+// is not empty, sends the queue's front to the back. The final queue is the group's order
+// in the result. The groups themselves follow one another in key order.
+//
+// The queue is kept as a ring: the k-th item of the group is inserted at the ring index
+// just behind the front, and r items ordering before the group between it and the next
+// member move the front on by r. Where each item ends up in the ring is then found
+// backwards, the last inserted taking its index among the free slots first.
+std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
+{
+    const size_t count = keys.size();
+    const auto before
+        = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
+    std::vector<size_t> byKey(count);
+    std::iota(byKey.begin(), byKey.end(), size_t(0));
+    // Members of a group in their original order.
+    std::sort(byKey.begin(), byKey.end(),
+              [&before](size_t a, size_t b) { return before(a, b) || (!before(b, a) && a < b); });
+
+    std::vector<size_t> order;
+    order.reserve(count);
+    FenwickTree orderedBefore; // the original positions of the groups already placed
+    orderedBefore.reset(count);
+    FenwickTree freeSlots;
+    std::vector<size_t> insertedAt;
+    std::vector<size_t> ring;
+
+    for (size_t first = 0; first < count;) {
+        size_t end = first + 1;
+        while (end < count && !before(byKey[first], byKey[end]))
+            ++end;
+        const size_t size = end - first;
+
+        if (size == 1) {
+            order.push_back(byKey[first]);
+        } else {
+            insertedAt.resize(size);
+            size_t front = 0;
+            for (size_t k = 0; k < size; ++k) {
+                const size_t position = byKey[first + k];
+                const size_t nextMember = k + 1 < size ? byKey[first + k + 1] : count;
+                const long passing = orderedBefore.sumBefore(nextMember) - orderedBefore.sumBefore(position + 1);
+                insertedAt[k] = front;
+                front = (front + 1 + size_t(passing)) % (k + 1);
+            }
+            freeSlots.reset(size);
+            for (size_t slot = 0; slot < size; ++slot)
+                freeSlots.add(slot, 1);
+            ring.resize(size);
+            for (size_t k = size; k-- > 0;) {
+                const size_t slot = freeSlots.slotOfUnit(long(insertedAt[k]));
+                ring[slot] = byKey[first + k];
+                freeSlots.add(slot, -1);
+            }
+            for (size_t i = 0; i < size; ++i)
+                order.push_back(ring[(front + i) % size]);
+        }
+
+        for (size_t i = first; i < end; ++i)
+            orderedBefore.add(byKey[i], 1);
+        first = end;
+    }
+    return order;
+}
+
+} // namespace ZEVAPI
