@@ -145,7 +145,7 @@ private slots:
     void releaseOnTitleBarIcons_data();
     void releaseOnTitleBarIcons();
     void reopeningResetsTheChoices();
-    void metaObjectAndWidgetsAreTheSpecifiedOnes();
+    void metaObjectAndWidgetsStayFixed();
     void keys_data();
     void keys();
     void heldEnterClicksOnce();
@@ -521,7 +521,7 @@ void SyncWindowTest::reopeningResetsTheChoices()
              QStringLiteral("colorways -------- glb 0 turntable 0 new version 0 name \"\" hidden at 260,230"));
 }
 
-void SyncWindowTest::metaObjectAndWidgetsAreTheSpecifiedOnes()
+void SyncWindowTest::metaObjectAndWidgetsStayFixed()
 {
     host.setColorways(colorwayNames(3));
     host.install();
