@@ -52,8 +52,13 @@ void UploadRun::planMoreWrites(int writesToCome)
 void UploadRun::label(const QString& text)
 {
     currentLabel = text;
-    if (progress)
-        progress->setLabelText(text);
+    if (!progress)
+        return;
+    progress->setLabelText(text);
+    // Painted now, without taking events: the host's write that follows blocks the event
+    // loop, and the window should name that write while it lasts.
+    if (progress->isVisible())
+        progress->repaint();
 }
 
 // As a progress dialog decides it: the writes have lasted the minimum duration, or after a
