@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <vector>
+
 // Runs the calling program again in a sandbox of its own and returns its exit status:
 // a fresh HOME (the storage folder is computed from HOME when the library loads, so it
 // must be set before the program starts), a private XDG_RUNTIME_DIR, a scratch working
@@ -13,6 +15,10 @@ int zevRunInSandbox(int argc, char** argv);
 
 // The sandbox folder of this run (empty outside one).
 QString zevBenchSandbox();
+
+// The median of the values (0 for none): the ratios of paired or rotated runs are
+// reported as the median of the runs' own ratios.
+double median(std::vector<double> values);
 
 // main() of a benchmark program: the sandbox, Google Benchmark's flags, a QApplication.
 #define ZEV_BENCHMARK_MAIN()                                                                                           \

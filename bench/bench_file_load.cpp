@@ -93,15 +93,6 @@ bool loadWithRead(const QByteArray& path)
     return whole;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Each iteration reads the file once each way, in alternating order, so that both reads
 // of a pair see the same machine load and page cache; the ratio is the median of the
 // pairs' ratios. The iteration time is the pair's.

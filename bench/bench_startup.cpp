@@ -57,15 +57,6 @@ ChildRun runChild(const std::vector<std::string>& arguments)
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // One program of the comparison, with what its runs measured.
 struct Contender
 {

@@ -274,15 +274,6 @@ bool hostDoesItItself(ZEVHost::GarmentHost& host, const QNetworkRequest& request
     return postAndWait(request) && QFileInfo(turntable + QStringLiteral("Red/Red.glb")).isFile();
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The ratios in one run: each iteration does the UPLOAD click, the fair baseline (a click
 // on the host's own button that does the same host writes and a POST with the same trust
 // set, the configuration built once as a host would) and the bare POST, the order

@@ -7,6 +7,7 @@
 // With --network it also loads QtNetwork where zevhost loads the plug-in, as a host that
 // does networking itself has it loaded: the floor the plug-in's start-up is compared with.
 
+#include "host/driver/HostMainWindow.h"
 #include "host/fakes/GarmentHost.h"
 
 #include <QAction>
@@ -24,24 +25,6 @@
 #include <dlfcn.h>
 
 namespace {
-
-QMainWindow* buildMainWindow()
-{
-    auto* window = new QMainWindow;
-    window->setObjectName(QStringLiteral("ZevHostMainWindow"));
-    window->setWindowTitle(QStringLiteral("zevhost"));
-    QMenu* fileMenu = window->menuBar()->addMenu(QStringLiteral("&File"));
-    fileMenu->setObjectName(QStringLiteral("menu_File"));
-    fileMenu->addAction(QStringLiteral("&Quit"), window, &QWidget::close);
-    QMenu* settingMenu = window->menuBar()->addMenu(QStringLiteral("&Settings"));
-    settingMenu->setObjectName(QStringLiteral("menu_Setting"));
-    QMenu* plugInMenu = settingMenu->addMenu(QStringLiteral("&Plug-In"));
-    plugInMenu->setObjectName(QStringLiteral("menuPlug_In"));
-    plugInMenu->addAction(QStringLiteral("Plug-in Manager"));
-    plugInMenu->addAction(QStringLiteral("Reload Plug-ins"));
-    window->resize(800, 600);
-    return window;
-}
 
 QAction* placeAction(QMainWindow* window)
 {
@@ -89,7 +72,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QMainWindow* window = buildMainWindow();
+    QMainWindow* window = ZEVHost::buildHostMainWindow();
     const int captionWidth = QFontMetrics(window->font()).horizontalAdvance(QStringLiteral("Tandro SYNC"));
     QAction* action = placeAction(window);
 

@@ -10,6 +10,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "tests/support/RecordingTranslator.h"
 #include "tests/support/SlotTable.h"
+#include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 
 #include <QGuiApplication>
@@ -432,11 +433,8 @@ void SignInTest::serverProblemsFailTheSignIn()
     qputenv("ZEV_TRANSFER_DEADLINE_MS", "1000");
     QTemporaryDir caFolder;
     if (oversizedCaFile) {
-        // The test CA followed by zeros (a sparse file): trusted, were it read.
         const QString caFile = caFolder.filePath(QStringLiteral("big-ca.pem"));
-        QVERIFY(QFile::copy(TestSyncService::caFile(), caFile));
-        QFile big(caFile);
-        QVERIFY(big.resize(16 * 1024 * 1024 + 1));
+        QVERIFY(writeOversizedCaFile(caFile));
         qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
     }
 

@@ -4,6 +4,7 @@
 
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
+#include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
 
@@ -33,16 +34,6 @@ enum class Fault {
     OversizedCaFile,
     PathNotUtf8,
 };
-
-// The test CA followed by zeros up to one byte over 16 MiB, as a sparse file.
-bool writeOversizedCaFile(const QString& path)
-{
-    QFile ca(TestSyncService::caFile());
-    QFile oversized(path);
-    if (!ca.open(QIODevice::ReadOnly) || !oversized.open(QIODevice::WriteOnly))
-        return false;
-    return oversized.write(ca.readAll()) > 0 && oversized.resize(16 * 1024 * 1024 + 1);
-}
 
 } // namespace
 
@@ -155,9 +146,7 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
     if (fault != Fault::NothingListening && fault != Fault::UnknownHost)
         QVERIFY2(service.start(options), qPrintable(service.errorString()));
 
-    qputenv("ZEV_CA_FILE", QFile::encodeName(TestSyncService::caFile()));
-    qunsetenv("ZEV_SYNC_HOST");
-    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+    useTestSyncServiceSettings();
     QTemporaryDir caFolder;
     switch (fault) {
     case Fault::UnknownHost:

@@ -4,6 +4,7 @@
 
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
+#include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
 
@@ -118,10 +119,7 @@ void UploadProgressTest::initTestCase()
 
 void UploadProgressTest::init()
 {
-    qputenv("ZEV_CA_FILE", QFile::encodeName(TestSyncService::caFile()));
-    qunsetenv("ZEV_SYNC_HOST");
-    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
-    qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
+    useTestSyncServiceSettings();
     scene = std::make_unique<SyncWindowScene>();
     service = std::make_unique<TestSyncService>();
 }

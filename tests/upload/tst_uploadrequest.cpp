@@ -6,6 +6,7 @@
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
 #include "host/driver/Typing.h"
+#include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
 
@@ -93,17 +94,6 @@ private:
     int count = 0;
 };
 
-// The test CA followed by zeros up to one byte over 16 MiB, as a sparse file: a CA file
-// that would be trusted if it were read.
-bool writeOversizedCaFile(const QString& path)
-{
-    QFile ca(TestSyncService::caFile());
-    QFile oversized(path);
-    if (!ca.open(QIODevice::ReadOnly) || !oversized.open(QIODevice::WriteOnly))
-        return false;
-    return oversized.write(ca.readAll()) > 0 && oversized.resize(16 * 1024 * 1024 + 1);
-}
-
 } // namespace
 
 class UploadRequestTest : public QObject
@@ -145,10 +135,7 @@ void UploadRequestTest::initTestCase()
 
 void UploadRequestTest::init()
 {
-    qputenv("ZEV_CA_FILE", QFile::encodeName(TestSyncService::caFile()));
-    qunsetenv("ZEV_SYNC_HOST");
-    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
-    qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
+    useTestSyncServiceSettings();
     scene = std::make_unique<SyncWindowScene>();
     service = std::make_unique<TestSyncService>();
 }

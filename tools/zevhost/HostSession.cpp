@@ -1,6 +1,7 @@
 #include "tools/zevhost/HostSession.h"
 
 #include "host/LibraryWindowInterface.h"
+#include "host/driver/HostMainWindow.h"
 #include "sample/FabricList.h"
 #include "tools/zevhost/InstallLayout.h"
 
@@ -155,19 +156,7 @@ bool HostSession::fillFabricList()
 
 void HostSession::buildMainWindow()
 {
-    window = new QMainWindow;
-    window->setObjectName(QStringLiteral("ZevHostMainWindow"));
-    window->setWindowTitle(QStringLiteral("zevhost"));
-    QMenu* fileMenu = window->menuBar()->addMenu(QStringLiteral("&File"));
-    fileMenu->setObjectName(QStringLiteral("menu_File"));
-    fileMenu->addAction(QStringLiteral("&Quit"), window.data(), &QWidget::close);
-    QMenu* settingMenu = window->menuBar()->addMenu(QStringLiteral("&Settings"));
-    settingMenu->setObjectName(QStringLiteral("menu_Setting"));
-    QMenu* plugInMenu = settingMenu->addMenu(QStringLiteral("&Plug-In"));
-    plugInMenu->setObjectName(QStringLiteral("menuPlug_In"));
-    plugInMenu->addAction(QStringLiteral("Plug-in Manager"));
-    plugInMenu->addAction(QStringLiteral("Reload Plug-ins"));
-    window->resize(800, 600);
+    window = ZEVHost::buildHostMainWindow();
 }
 
 void HostSession::placeSyncAction()

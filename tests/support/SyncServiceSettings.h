@@ -1,0 +1,27 @@
+#pragma once
+
+#include "host/driver/TestSyncService.h"
+
+#include <QFile>
+#include <QString>
+
+// The environment of a test that talks to the test sync service: its CA trusted, and
+// the default host name, silence timeout and deadline.
+inline void useTestSyncServiceSettings()
+{
+    qputenv("ZEV_CA_FILE", QFile::encodeName(ZEVHost::TestSyncService::caFile()));
+    qunsetenv("ZEV_SYNC_HOST");
+    qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
+    qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
+}
+
+// The test CA followed by zeros up to one byte over 16 MiB, as a sparse file: a CA file
+// that would be trusted if it were read.
+inline bool writeOversizedCaFile(const QString& path)
+{
+    QFile ca(ZEVHost::TestSyncService::caFile());
+    QFile oversized(path);
+    if (!ca.open(QIODevice::ReadOnly) || !oversized.open(QIODevice::WriteOnly))
+        return false;
+    return oversized.write(ca.readAll()) > 0 && oversized.resize(16 * 1024 * 1024 + 1);
+}
