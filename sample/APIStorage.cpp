@@ -145,13 +145,19 @@ bool valueContains(const QVariant& value, const QString& text)
     return value.toString().contains(text, Qt::CaseSensitive);
 }
 
+// The terms and the item's metadata are both in ascending key order, so one walk over
+// the metadata finds every term's value: each entry is visited once, however many terms
+// there are, instead of one tree lookup per term.
 bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
 {
+    auto entry = item.metaData.constBegin();
+    const auto end = item.metaData.constEnd();
     for (const FilterTerm& term : terms) {
+        while (entry != end && entry.key() < term.key)
+            ++entry;
         // A key the item lacks reads as the empty text, which only the empty text is in.
-        const auto value = item.metaData.constFind(term.key);
-        const bool contains
-            = value == item.metaData.constEnd() ? term.text.isEmpty() : valueContains(value.value(), term.text);
+        const bool found = entry != end && entry.key() == term.key;
+        const bool contains = found ? valueContains(entry.value(), term.text) : term.text.isEmpty();
         if (!contains)
             return false;
     }
