@@ -54,15 +54,6 @@ QString openFilePath()
     return QDir::current().absoluteFilePath(QStringLiteral("garments/coat.zprj"));
 }
 
-// The garment every upload benchmark has open: three colorways, its folder made.
-void installGarment(ZEVHost::GarmentHost& host)
-{
-    QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
-    host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
-    host.setOpenFilePath(openFilePath());
-    host.install();
-}
-
 // The request UPLOAD sends for openFilePath() without a new version.
 QUrl syncUrl()
 {
@@ -158,24 +149,51 @@ void reportTicks(benchmark::State& state, const Ticker& ticker)
     state.counters["ticks"] = ticker.ticksPerArm();
 }
 
-// Shows the window and checks colorway 0 and the GLB option with the mouse; false, with
-// the benchmark skipped, when that did not work.
-bool prepareWindow(benchmark::State& state, ZEVAPI::QtRender& window)
+// What every upload benchmark has: the garment open in the stand-in host (three
+// colorways, its folder made) and the sync window shown with colorway 0 and the GLB
+// option checked with the mouse. The window goes before the host's services.
+struct ShownSyncWindow
 {
-    window.viewWindow();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the sync window was not shown");
-        return false;
+    ShownSyncWindow()
+    {
+        QDir().mkpath(QFileInfo(openFilePath()).absolutePath());
+        host.setColorways({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
+        host.setOpenFilePath(openFilePath());
+        host.install();
+        window = std::make_unique<ZEVAPI::QtRender>();
     }
-    // A click on the indicator: the centre of a wide box may miss its label.
-    QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-    QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-    if (!window.colorwayBoxes[0]->isChecked() || !window.exportGlbBox->isChecked()) {
-        state.SkipWithError("the colorway and GLB boxes did not check");
-        return false;
+
+    ~ShownSyncWindow()
+    {
+        window.reset();
+        host.uninstall();
     }
-    return true;
-}
+
+    ShownSyncWindow(const ShownSyncWindow&) = delete;
+    ShownSyncWindow& operator=(const ShownSyncWindow&) = delete;
+
+    // False, with the benchmark skipped, when the window did not show or the boxes did
+    // not check.
+    bool ready(benchmark::State& state)
+    {
+        window->viewWindow();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            state.SkipWithError("the sync window was not shown");
+            return false;
+        }
+        // A click on the indicator: the centre of a wide box may miss its label.
+        QTest::mouseClick(window->colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        QTest::mouseClick(window->exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        if (!window->colorwayBoxes[0]->isChecked() || !window->exportGlbBox->isChecked()) {
+            state.SkipWithError("the colorway and GLB boxes did not check");
+            return false;
+        }
+        return true;
+    }
+
+    ZEVHost::GarmentHost host;
+    std::unique_ptr<ZEVAPI::QtRender> window;
+};
 
 void Upload_SyncWindow(benchmark::State& state)
 {
@@ -183,33 +201,26 @@ void Upload_SyncWindow(benchmark::State& state)
         state.SkipWithError("the sync service is not running");
         return;
     }
-    ZEVHost::GarmentHost host;
-    installGarment(host);
-    {
-        ZEVAPI::QtRender window;
-        if (!prepareWindow(state, window)) {
-            host.uninstall();
-            return;
-        }
+    ShownSyncWindow scene;
+    if (!scene.ready(state))
+        return;
 
-        const int requestsBefore = syncService->requests().size();
-        BoxCloser boxes;
-        Ticker ticker;
-        for ([[maybe_unused]] auto _ : state) {
-            ticker.arm();
-            QTest::mouseClick(window.uploadButton, Qt::LeftButton);
-            ticker.disarm();
-            host.log().clear();
-        }
-        const QList<TestSyncService::Request> requests = syncService->requests();
-        const int sent = requests.size() - requestsBefore;
-        if (boxes.count() > 0 || sent != int(state.iterations()))
-            state.SkipWithError("an upload failed or sent no request");
-        else if (sent > 0)
-            uploadRequest = requests.last();
-        reportTicks(state, ticker);
+    const int requestsBefore = syncService->requests().size();
+    BoxCloser boxes;
+    Ticker ticker;
+    for ([[maybe_unused]] auto _ : state) {
+        ticker.arm();
+        QTest::mouseClick(scene.window->uploadButton, Qt::LeftButton);
+        ticker.disarm();
+        scene.host.log().clear();
     }
-    host.uninstall();
+    const QList<TestSyncService::Request> requests = syncService->requests();
+    const int sent = requests.size() - requestsBefore;
+    if (boxes.count() > 0 || sent != int(state.iterations()))
+        state.SkipWithError("an upload failed or sent no request");
+    else if (sent > 0)
+        uploadRequest = requests.last();
+    reportTicks(state, ticker);
 }
 
 // The request the upload sends, posted with a fresh manager (as the upload makes one) and
@@ -258,6 +269,14 @@ QSslConfiguration uploadTrustSet()
     return tls;
 }
 
+// The bare POST's trust set: the default configuration with the test CA added.
+QSslConfiguration bareTrustSet()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
+    return tls;
+}
+
 // What a host does for the same click by itself: the previous output removed, the open
 // file and the first colorway's GLB written through its own services, then the POST.
 // False when the exchange failed.
@@ -285,14 +304,11 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
         state.SkipWithError("the sync service is not running");
         return;
     }
-    ZEVHost::GarmentHost host;
-    installGarment(host);
+    ShownSyncWindow scene;
+    if (!scene.ready(state))
+        return;
+    ZEVHost::GarmentHost& host = scene.host;
     {
-        ZEVAPI::QtRender window;
-        if (!prepareWindow(state, window)) {
-            host.uninstall();
-            return;
-        }
         const QNetworkRequest fairRequest = syncRequest(uploadTrustSet());
         // The host's own button, clicked as UPLOAD is, in a plain window of the host.
         QWidget hostWindow;
@@ -306,12 +322,9 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
                          [&] { fairFailed = !hostDoesItItself(host, fairRequest) || fairFailed; });
         if (!QTest::qWaitForWindowExposed(&hostWindow)) {
             state.SkipWithError("the host's window was not shown");
-            host.uninstall();
             return;
         }
-        QSslConfiguration bareTls = QSslConfiguration::defaultConfiguration();
-        bareTls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
-        const QNetworkRequest bareRequest = syncRequest(bareTls);
+        const QNetworkRequest bareRequest = syncRequest(bareTrustSet());
 
         const int requestsBefore = syncService->requests().size();
         BoxCloser boxes;
@@ -325,7 +338,7 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
                 QElapsedTimer clock;
                 clock.start();
                 if (contender == 0)
-                    QTest::mouseClick(window.uploadButton, Qt::LeftButton);
+                    QTest::mouseClick(scene.window->uploadButton, Qt::LeftButton);
                 else if (contender == 1)
                     QTest::mouseClick(&hostButton, Qt::LeftButton);
                 else
@@ -349,7 +362,6 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
         state.counters["click_vs_fair"] = median(versusFair);
         state.counters["click_vs_bare"] = median(versusBare);
     }
-    host.uninstall();
 }
 
 // The bare POST: the default configuration with the test CA added, no host writes.
@@ -359,9 +371,7 @@ void Upload_BarePostBaseline(benchmark::State& state)
         state.SkipWithError("the sync service is not running");
         return;
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
-    const QNetworkRequest request = syncRequest(tls);
+    const QNetworkRequest request = syncRequest(bareTrustSet());
 
     const int requestsBefore = syncService->requests().size();
     Ticker ticker;
@@ -379,23 +389,17 @@ void Upload_BarePostBaseline(benchmark::State& state)
 // the open file written, the checked colorway's GLB written.
 void Upload_HostSteps(benchmark::State& state)
 {
-    ZEVHost::GarmentHost host;
-    installGarment(host);
-    {
-        ZEVAPI::QtRender window;
-        window.viewWindow();
-        QTest::mouseClick(window.colorwayBoxes[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        QTest::mouseClick(window.exportGlbBox, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        for ([[maybe_unused]] auto _ : state) {
-            window.deleteTurntable();
-            host.WriteOpenFile(host.GetOpenFilePathW(), 0);
-            window.ButtonRenderSlot();
-            host.log().clear();
-        }
-        if (!QFileInfo(QFileInfo(openFilePath()).absolutePath() + QStringLiteral("/Turntable/Red/Red.glb")).isFile())
-            state.SkipWithError("no GLB was written");
+    ShownSyncWindow scene;
+    if (!scene.ready(state))
+        return;
+    for ([[maybe_unused]] auto _ : state) {
+        scene.window->deleteTurntable();
+        scene.host.WriteOpenFile(scene.host.GetOpenFilePathW(), 0);
+        scene.window->ButtonRenderSlot();
+        scene.host.log().clear();
     }
-    host.uninstall();
+    if (!QFileInfo(QFileInfo(openFilePath()).absolutePath() + QStringLiteral("/Turntable/Red/Red.glb")).isFile())
+        state.SkipWithError("no GLB was written");
 }
 
 // What the upload builds on every click before it posts: the system's CA certificates

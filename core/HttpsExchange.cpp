@@ -107,7 +107,6 @@ HttpsExchangeResult resultOf(const QNetworkReply& reply, bool timedOut, const QL
     result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.reason = QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     result.errorText = reply.errorString();
-    result.timedOut = timedOut;
     const QNetworkReply::NetworkError error = reply.error();
     if (timedOut)
         result.error = HttpsExchangeResult::Error::TimedOut;

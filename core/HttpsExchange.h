@@ -40,9 +40,9 @@ struct HttpsExchangeResult
     QString reason;
     // The network layer's text for the failure ("Unknown error" when there was none).
     QString errorText;
-    bool timedOut = false;
 
     bool succeeded() const { return error == Error::None; }
+    bool timedOut() const { return error == Error::TimedOut; }
 };
 
 // Sends one request and waits for its end in a local event loop that processes the

@@ -38,7 +38,6 @@ void UploadRun::beginWrites(int planned, const QString& turntableFolder)
 {
     folder = turntableFolder;
     plannedWrites = qMax(1, planned);
-    writing = true;
     writeClock.start();
 }
 
@@ -111,7 +110,7 @@ bool UploadRun::wrote()
 {
     ++writes;
     plannedWrites = qMax(plannedWrites, writes);
-    if (!progress && writing && writesLastLong())
+    if (!progress && writeClock.isValid() && writesLastLong())
         showProgress();
     if (!progress)
         return !userCancelled;
@@ -127,7 +126,7 @@ bool UploadRun::wrote()
 
 void UploadRun::endWrites()
 {
-    writing = false;
+    writeClock.invalidate();
     if (!progress)
         return;
     userCancelled = userCancelled || progress->wasCanceled();

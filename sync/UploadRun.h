@@ -62,8 +62,8 @@ private:
     WaitCursor waitCursor;
     // Made only once the writes last long, so that a quick sync costs no window.
     std::unique_ptr<QProgressDialog> progress;
+    // Runs from beginWrites() to endWrites().
     QElapsedTimer writeClock;
-    bool writing = false;
     int plannedWrites = 1;
     QString currentLabel;
     int writes = 0;
