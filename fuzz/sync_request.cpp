@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(url.isValid());
     require(url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.port() == ZEVAPI::SYNC_SERVICE_PORT);
     require(url.userInfo().isEmpty() && !url.hasFragment());
-    require(acceptedHost.isEmpty() || url.authority(QUrl::FullyEncoded) == host + QLatin1Char(':') + QString::number(ZEVAPI::SYNC_SERVICE_PORT));
+    require(acceptedHost.isEmpty()
+            || url.authority(QUrl::FullyEncoded)
+                == host + QLatin1Char(':') + QString::number(ZEVAPI::SYNC_SERVICE_PORT));
     require(url.path() == QLatin1String(ZEVAPI::SYNC_SERVICE_PATH));
     const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
     require(query.startsWith("f="));
