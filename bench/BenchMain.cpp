@@ -18,11 +18,6 @@ const char SANDBOX_VARIABLE[] = "ZEV_BENCH_SANDBOX";
 
 } // namespace
 
-QString zevBenchSandbox()
-{
-    return qEnvironmentVariable(SANDBOX_VARIABLE);
-}
-
 int zevRunInSandbox(int, char** argv)
 {
     if (std::getenv(SANDBOX_VARIABLE))

@@ -13,9 +13,6 @@
 // afterwards. Inside the sandbox it returns -1 and the program goes on.
 int zevRunInSandbox(int argc, char** argv);
 
-// The sandbox folder of this run (empty outside one).
-QString zevBenchSandbox();
-
 // The median of the values (0 for none): the ratios of paired or rotated runs are
 // reported as the median of the runs' own ratios.
 double median(std::vector<double> values);

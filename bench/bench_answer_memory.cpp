@@ -6,6 +6,7 @@
 
 #include "bench/BenchMain.h"
 
+#include "core/BoundaryConstants.h"
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
 #include "tests/upload/SyncWindowScene.h"
@@ -32,7 +33,7 @@ using ZEVHost::TestSyncService;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
+constexpr quint16 SYNC_PORT = ZEVAPI::SYNC_SERVICE_PORT;
 constexpr int RUNS = 3;
 const char UPLOAD_ONCE[] = "--upload-once";
 

@@ -8,6 +8,7 @@
 
 #include "bench/BenchMain.h"
 
+#include "core/BoundaryConstants.h"
 #include "core/RuntimeSettings.h"
 #include "host/ImportExportOption.h"
 #include "host/driver/TestSyncService.h"
@@ -36,7 +37,7 @@ using ZEVHost::TestSyncService;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
+constexpr quint16 SYNC_PORT = ZEVAPI::SYNC_SERVICE_PORT;
 constexpr int TICK_MS = 5;
 
 TestSyncService* syncService = nullptr;
@@ -57,7 +58,7 @@ QString openFilePath()
 // The request UPLOAD sends for openFilePath() without a new version.
 QUrl syncUrl()
 {
-    return QUrl(QStringLiteral("https://localhost:55862/api/sync/sync-zev?f=")
+    return QUrl(QStringLiteral("https://localhost:%1%2?f=").arg(SYNC_PORT).arg(QLatin1String(ZEVAPI::SYNC_SERVICE_PATH))
                     + QString::fromLatin1(QUrl::toPercentEncoding(openFilePath())),
                 QUrl::TolerantMode);
 }

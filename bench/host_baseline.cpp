@@ -7,6 +7,7 @@
 // With --network it also loads QtNetwork where zevhost loads the plug-in, as a host that
 // does networking itself has it loaded: the floor the plug-in's start-up is compared with.
 
+#include "core/BoundaryConstants.h"
 #include "host/driver/HostMainWindow.h"
 #include "host/fakes/GarmentHost.h"
 
@@ -30,7 +31,7 @@ QAction* placeAction(QMainWindow* window)
 {
     QWidget* parent = window;
     QMenu* menu = nullptr;
-    for (const QString& name : QString::fromLatin1("menu_Setting / menuPlug_In").split(QStringLiteral(" / "))) {
+    for (const QString& name : QString::fromLatin1(ZEVAPI::ACTION_MENU_PATH).split(QStringLiteral(" / "))) {
         menu = parent ? parent->findChild<QMenu*>(name) : nullptr;
         parent = menu;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/HostObjectNames.h"
+
 // The names and numbers the host and the sync service know the plug-in by. Each is
 // written here once; the code that answers or sends them takes it from here.
 
@@ -15,7 +17,7 @@ constexpr char MEMBER_ACTION_CAPTION[] = "Tandro SYNC1";
 
 // The object names of the host menu and submenu that receive the action, joined by " / ",
 // and the action's position in that submenu.
-constexpr char ACTION_MENU_PATH[] = "menu_Setting / menuPlug_In";
+constexpr char ACTION_MENU_PATH[] = ZEV_HOST_SETTING_MENU " / " ZEV_HOST_PLUGIN_MENU;
 constexpr int ACTION_POSITION = 1;
 
 // The command the menu action sends to the plug-in object; the favourite entry carries it

@@ -153,21 +153,12 @@ void APISearchDialogSample::generateBrandListUI()
     if (serviceDivisionList.isEmpty())
         return;
 
-    const QList<QPair<QString, QStringList>> groups = {
-        {SD_ZEV,
-         {BR_ALL, BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS, BR_ZEV_KIDS_GIRLS,
-          BR_ZEV_SPORTS}},
-        {SD_NQ, {BR_ALL, BR_NQ_GAME, BR_NQ_ANIMATION, BR_NQ_TV_SHOW, BR_NQ_MOVIEW, BR_NQ_CG_STUDIO}},
-        {SD_VYX, {BR_ALL, BR_WARDEX_WEB, BR_WARDEX_MOBILE}},
-        {SD_FITTING, {BR_ALL, BR_ONLINE, BR_Z_MIRROR}},
-        {SD_OVERSEAS, {BR_ALL, BR_OVERSEAS_CASUALS, BR_OVERSEAS_3D}},
-    };
     QStringList allBrands {BR_ALL};
-    for (const auto& group : groups) {
-        if (!serviceDivisionList.contains(group.first, Qt::CaseSensitive))
+    for (const DivisionBrands& group : DIVISION_BRAND_GROUPS) {
+        if (!serviceDivisionList.contains(group.division, Qt::CaseSensitive))
             continue;
-        brandListMap.insert(group.first, group.second);
-        allBrands += group.second.mid(1);
+        brandListMap.insert(group.division, group.brands);
+        allBrands += group.brands.mid(1);
     }
     if (serviceDivisionList.contains(SD_ALL, Qt::CaseSensitive))
         brandListMap.insert(SD_ALL, allBrands);

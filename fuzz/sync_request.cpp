@@ -2,6 +2,7 @@
 // query decodes back to the path's UTF-8 bytes, byte for byte, and a host name that the
 // host setting accepts never moves the request to another port or path.
 
+#include "core/BoundaryConstants.h"
 #include "core/RuntimeSettings.h"
 #include "fuzz/FuzzInput.h"
 #include "sync/SyncRequest.h"
@@ -49,10 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QUrl url = ZEVAPI::syncRequestUrl(host, path);
     require(url.isValid());
-    require(url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.port() == 55862);
+    require(url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.port() == ZEVAPI::SYNC_SERVICE_PORT);
     require(url.userInfo().isEmpty() && !url.hasFragment());
-    require(acceptedHost.isEmpty() || url.authority(QUrl::FullyEncoded) == host + QStringLiteral(":55862"));
-    require(url.path() == QLatin1String("/api/sync/sync-zev"));
+    require(acceptedHost.isEmpty()
+            || url.authority(QUrl::FullyEncoded)
+                == host + QLatin1Char(':') + QString::number(ZEVAPI::SYNC_SERVICE_PORT));
+    require(url.path() == QLatin1String(ZEVAPI::SYNC_SERVICE_PATH));
     const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
     require(query.startsWith("f="));
     const QByteArray encoded = query.mid(2);

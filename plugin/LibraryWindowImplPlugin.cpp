@@ -3,6 +3,7 @@
 #include "core/BoundaryConstants.h"
 #include "core/HostText.h"
 #include "host/APICommand.h"
+#include "host/HostObjectNames.h"
 #include "plugin/PluginGlobals.h"
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
@@ -110,7 +111,7 @@ bool LibraryWindowImplPlugin::IsPluginEnabled()
 
     const QWidgetList topLevels = QApplication::topLevelWidgets();
     for (QWidget* widget : topLevels) {
-        if (widget->objectName() == QLatin1String("menu_File")) {
+        if (widget->objectName() == QLatin1String(ZEV_HOST_FILE_MENU)) {
             QObject::connect(widget, &QObject::destroyed, myWindowRender, &QtRender::closeThisWindow);
             break;
         }

@@ -43,6 +43,17 @@ const QString BR_Z_MIRROR = QStringLiteral("Z Mirror");
 const QString BR_OVERSEAS_CASUALS = QStringLiteral("Overseas CASUALS");
 const QString BR_OVERSEAS_3D = QStringLiteral("Overseas 3D");
 
+// Defined after the divisions and brands in this file, so they are made before the groups.
+const QVector<DivisionBrands> DIVISION_BRAND_GROUPS = {
+    {SD_ZEV,
+     {BR_ALL, BR_ZEV_BASIC, BR_ZEV_LUXURY, BR_ZEV_MENS, BR_ZEV_WOMENS, BR_ZEV_KIDS_BOYS, BR_ZEV_KIDS_GIRLS,
+      BR_ZEV_SPORTS}},
+    {SD_NQ, {BR_ALL, BR_NQ_GAME, BR_NQ_ANIMATION, BR_NQ_TV_SHOW, BR_NQ_MOVIEW, BR_NQ_CG_STUDIO}},
+    {SD_VYX, {BR_ALL, BR_WARDEX_WEB, BR_WARDEX_MOBILE}},
+    {SD_FITTING, {BR_ALL, BR_ONLINE, BR_Z_MIRROR}},
+    {SD_OVERSEAS, {BR_ALL, BR_OVERSEAS_CASUALS, BR_OVERSEAS_3D}},
+};
+
 const QString PT_BERMUDA = QStringLiteral("Bermuda");
 const QString PT_BLAZER = QStringLiteral("Blazer");
 const QString PT_BLOUSE = QStringLiteral("Blouse");

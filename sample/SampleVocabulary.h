@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // Item-type IDs and the classification vocabulary of library items. Each value is
 // computed once, when the library is loaded. "All" in every list imposes no restriction
@@ -52,6 +53,16 @@ extern const QString BR_ONLINE;
 extern const QString BR_Z_MIRROR;
 extern const QString BR_OVERSEAS_CASUALS;
 extern const QString BR_OVERSEAS_3D;
+
+// The brands of one service division, BR_ALL first.
+struct DivisionBrands
+{
+    QString division;
+    QStringList brands;
+};
+
+// Each division's brands, division by division in the order ZEV, NQ, VYX, Fitting, Overseas.
+extern const QVector<DivisionBrands> DIVISION_BRAND_GROUPS;
 
 // Product types, stored under META_DATA_KEY_3_PRODUCT_TYPE: 52 garment types, then four
 // fabric finishes, then "All". Lists built from them keep this order.

@@ -42,14 +42,6 @@ QByteArray TestSyncService::Request::header(const QByteArray& name) const
     return QByteArray();
 }
 
-QList<QByteArray> TestSyncService::Request::headerNames() const
-{
-    QList<QByteArray> names;
-    for (const auto& entry : headers)
-        names << entry.first;
-    return names;
-}
-
 TestSyncService::TestSyncService()
     : recordFile(recordFolder.filePath(QStringLiteral("requests.jsonl")))
 { }
@@ -246,11 +238,6 @@ void TestSyncService::stop()
         }
     }
     process.reset();
-}
-
-bool TestSyncService::isRunning() const
-{
-    return process && process->state() == QProcess::Running;
 }
 
 QList<TestSyncService::Request> TestSyncService::requests() const

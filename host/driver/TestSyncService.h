@@ -100,8 +100,6 @@ public:
 
         // The value of the first header of that name (case-insensitive), empty if none.
         QByteArray header(const QByteArray& name) const;
-        // The header names in the order they came.
-        QList<QByteArray> headerNames() const;
     };
 
     TestSyncService();
@@ -116,7 +114,6 @@ public:
     bool start();
     // Stops the service (SIGTERM, then kill). Requests recorded so far stay readable.
     void stop();
-    bool isRunning() const;
 
     quint16 port() const { return listeningPort; }
     QString errorString() const { return error; }

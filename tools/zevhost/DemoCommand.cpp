@@ -5,6 +5,7 @@
 // has) and both outputs, and prints the files written under Turntable/ and the request
 // the service recorded. Exit status 0 only when the service recorded the request.
 
+#include "core/BoundaryConstants.h"
 #include "host/driver/TestSyncService.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
@@ -135,7 +136,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     out.flush();
 
     const bool recorded = requests.size() == 1 && requests.first().method == QLatin1String("POST")
-        && requests.first().path == QLatin1String("/api/sync/sync-zev");
+        && requests.first().path == QLatin1String(ZEVAPI::SYNC_SERVICE_PATH);
     if (!recorded)
         return session.fail(QStringLiteral("the sync service did not record the sync request"));
     if (!outcome.boxes.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoundaryConstants.h"
 #include "host/driver/MessageBoxRecorder.h"
 
 #include <QCommandLineParser>
@@ -21,7 +22,7 @@ namespace ZEVHost {
 class HostSession;
 
 // The port the plug-in sends its sync request to.
-constexpr quint16 SYNC_SERVICE_PORT = 55862;
+using ZEVAPI::SYNC_SERVICE_PORT;
 
 // What a user chooses in the sync window before pressing UPLOAD.
 struct SyncChoices
