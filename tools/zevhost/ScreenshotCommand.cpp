@@ -7,6 +7,7 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/WindowImages.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -46,6 +47,7 @@ void addScreenshotOptions(QCommandLineParser& parser)
                         "box with its informative text before answering it. Needs --glb or "
                         "--turntable.")});
     addSyncChoiceOptions(parser);
+    addWindowImagesOption(parser);
 }
 
 // Ready for its picture once it has counted the second write, so that its label names a
@@ -116,7 +118,7 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
         return session.fail(QStringLiteral("screenshot takes --progress or --error-box, not both"));
     SyncChoices choices;
     QString error;
-    if (!readSyncChoices(parser, choices, error))
+    if (!readSyncChoices(parser, choices, error) || !provideWindowImages(parser, error))
         return session.fail(error);
 
     // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
