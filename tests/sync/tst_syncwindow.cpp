@@ -784,13 +784,15 @@ void SyncWindowTest::accessibleNames()
     window.viewWindow();
     window.versionNameEdit->show();
 
-    QStringList names {QStringLiteral("window: ") + accessibleName(&window)};
+    QStringList names {QStringLiteral("window title: ") + window.windowTitle(),
+                       QStringLiteral("window: ") + accessibleName(&window)};
     for (QWidget* widget : std::initializer_list<QWidget*> {
              window.colorwayBoxes[0], window.colorwayBoxes[1], window.exportGlbBox, window.renderTurntableBox,
              window.newVersionBox, window.versionNameEdit, window.uploadButton})
         names.append(widget->objectName() + QStringLiteral(": ") + accessibleName(widget));
     QCOMPARE(names.join(QLatin1Char('\n')),
-             QStringLiteral("window: Tandro SYNC\n"
+             QStringLiteral("window title: Tandro SYNC\n"
+                            "window: Tandro SYNC\n"
                             "colorwayBox0: Colorway 0\n"
                             "colorwayBox1: Colorway 1\n"
                             "exportGlbBox: EXPORT GLB\n"
