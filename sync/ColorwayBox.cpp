@@ -10,8 +10,7 @@ namespace ZEVAPI {
 
 ColorwayBox::ColorwayBox(QWidget* parent)
     : QCheckBox(parent)
-{
-}
+{ }
 
 void ColorwayBox::paintEvent(QPaintEvent*)
 {

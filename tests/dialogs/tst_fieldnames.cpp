@@ -125,7 +125,9 @@ void FieldNamesTest::iconButtonNamesHaveTheirOwnTranslationContext()
     RecordingTranslator translator;
     QCoreApplication::installTranslator(&translator);
     translator.seen.clear(); // installing asks for the layout direction
-    { PLMSettingsSample page(nullptr); }
+    {
+        PLMSettingsSample page(nullptr);
+    }
     QCoreApplication::removeTranslator(&translator);
 
     QStringList buttonTexts;

@@ -21,6 +21,8 @@ private slots:
     void savesThePictureOfTheSyncWindow();
     void labelTextTakesTheHostsPalette_data();
     void labelTextTakesTheHostsPalette();
+    void controlsStandOutInTheHostsPalette_data();
+    void controlsStandOutInTheHostsPalette();
     void uploadPicturesTakeTheHostsPalette_data();
     void uploadPicturesTakeTheHostsPalette();
     void refusesABoxTheWindowDoesNotHave();
@@ -127,6 +129,71 @@ void ScreenshotCommandTest::labelTextTakesTheHostsPalette()
     const QRgb background = qRgb(34, 34, 36);
     QCOMPARE(image.pixel(label.topRight()) & RGB_MASK, background & RGB_MASK);
     verifyTextColour(textIn(image, label, background), background, lightText);
+}
+
+void ScreenshotCommandTest::controlsStandOutInTheHostsPalette_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRgb>("background");
+    // An indicator's frame must be whole: every pixel along the sides of what stands out.
+    QTest::addColumn<bool>("closedFrame");
+
+    const QRgb row = qRgb(34, 34, 36);
+    const QStringList colorways {"--colorways", "Navy Blazer,Sand Melange", "--check", "0", "--glb"};
+    // The check marks' places, as the test of the picture above finds them.
+    QTest::addRow("unchecked colorway box") << colorways << QRect(20, 110, 18, 20) << row << true;
+    QTest::addRow("unchecked RENDER TURNTABLE") << colorways << QRect(20, 175, 18, 20) << row << true;
+    QTest::addRow("unchecked NEW VERSION") << colorways << QRect(20, 215, 18, 20) << row << true;
+    // UPLOAD of a window with two rows, inside its black border, while it runs.
+    QTest::addRow("disabled UPLOAD's text")
+        << colorways + QStringList {"--upload-running"} << QRect(47, 287, 146, 21) << qRgb(0, 112, 192) << false;
+}
+
+void ScreenshotCommandTest::controlsStandOutInTheHostsPalette()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QRect, area);
+    QFETCH(QRgb, background);
+    QFETCH(bool, closedFrame);
+    const ZevhostRun run = zevhost(QStringList {"--output", "window.png"} + arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    const QImage image(QStringLiteral("window.png"), "PNG");
+    QCOMPARE(image.size(), QSize(240, 325));
+    QCOMPARE(image.pixel(area.topRight()) & RGB_MASK, background & RGB_MASK);
+
+    // What stands out: the pixels at 3:1 or more against the background.
+    const QRgb strongest = textIn(image, area, background);
+    const QByteArray found = QByteArray::number(qRed(strongest)) + ',' + QByteArray::number(qGreen(strongest)) + ','
+        + QByteArray::number(qBlue(strongest)) + " at contrast " + QByteArray::number(contrast(strongest, background));
+    QVERIFY2(contrast(strongest, background) >= 3, found.constData());
+    if (!closedFrame)
+        return;
+    auto standsOut = [&](int x, int y) { return contrast(image.pixel(x, y), background) >= 3; };
+    QRect frame;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (standsOut(x, y))
+                frame |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(frame.width() >= 10 && frame.height() >= 10,
+             qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    // Its sides, whole; the corners may be softened.
+    QStringList gaps;
+    for (int x = frame.left() + 1; x < frame.right(); ++x) {
+        for (int y : {frame.top(), frame.bottom()}) {
+            if (!standsOut(x, y))
+                gaps.append(QStringLiteral("%1,%2").arg(x).arg(y));
+        }
+    }
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        for (int x : {frame.left(), frame.right()}) {
+            if (!standsOut(x, y))
+                gaps.append(QStringLiteral("%1,%2").arg(x).arg(y));
+        }
+    }
+    QCOMPARE(gaps, QStringList());
 }
 
 void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()

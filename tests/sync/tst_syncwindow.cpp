@@ -719,8 +719,8 @@ void SyncWindowTest::colorwayNamesAreDrawnAsWritten_data()
     QTest::newRow("&& in the name") << QStringLiteral("A&&B") << 0 << false;
     QTest::newRow("too wide for the box")
         << QStringLiteral("Midnight navy with heather grey trims, summer 2025 drop") << 0 << true;
-    QTest::newRow("too wide, with an &")
-        << QStringLiteral("&Midnight navy with heather grey trims & summer drop") << int(Qt::Key_M) << true;
+    QTest::newRow("too wide, with an &") << QStringLiteral("&Midnight navy with heather grey trims & summer drop")
+                                         << int(Qt::Key_M) << true;
 }
 
 void SyncWindowTest::colorwayNamesAreDrawnAsWritten()

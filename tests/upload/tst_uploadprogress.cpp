@@ -264,8 +264,8 @@ void UploadProgressTest::progressWindowShowsNamesAsWritten()
     QCOMPARE(seen.at(0),
              QStringLiteral("Tandro SYNC progress | GLB for R&D (1 of 2) | buddy 0 | GLB for R&D (1 of 2) | fits 1"));
     const QString shown = seen.at(1).section(QStringLiteral(" | "), 1, 1);
-    QVERIFY2(shown.startsWith(QStringLiteral("GLB for Midnight navy")) && shown.endsWith(QStringLiteral("\u2026 (2 of 2)"))
-                 && longName.startsWith(shown.mid(8).chopped(10)),
+    QVERIFY2(shown.startsWith(QStringLiteral("GLB for Midnight navy"))
+                 && shown.endsWith(QStringLiteral("\u2026 (2 of 2)")) && longName.startsWith(shown.mid(8).chopped(10)),
              qPrintable(shown));
     QCOMPARE(seen.at(1).section(QStringLiteral(" | "), 2),
              QStringLiteral("buddy 0 | GLB for %1 (2 of 2) | fits 1").arg(longName));
