@@ -6,9 +6,11 @@
 #include "tests/support/ZevhostRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
+#include <QPainter>
 #include <QTcpServer>
 
 #include <cmath>
@@ -19,6 +21,8 @@ class ScreenshotCommandTest : public QObject
 
 private slots:
     void savesThePictureOfTheSyncWindow();
+    void windowImagesArePutIntoTheStorageFolderWhenMissing_data();
+    void windowImagesArePutIntoTheStorageFolderWhenMissing();
     void labelTextTakesTheHostsPalette_data();
     void labelTextTakesTheHostsPalette();
     void controlsStandOutInTheHostsPalette_data();
@@ -57,6 +61,115 @@ void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
     QVERIFY(indicator(85) != indicator(110));
     QCOMPARE(indicator(175), indicator(85));
     QCOMPARE(indicator(200), indicator(110));
+}
+
+namespace {
+
+const QStringList WINDOW_IMAGES {"logo.png", "logo@2x.png", "m1.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+
+QString storageFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Documents/zev/Assets/Tandro/");
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The title bar as the window paints it with the given images, each over the bar's fill,
+// inside the window's border.
+QImage titleBarWith(const QImage& logo, const QImage& minimise, const QImage& close)
+{
+    QImage bar(240, 34, QImage::Format_RGB32);
+    bar.fill(QColor(34, 34, 36));
+    QPainter painter(&bar);
+    painter.setPen(QColor(63, 63, 63));
+    painter.drawRect(QRect(0, 0, 239, 40));
+    painter.drawImage(QPoint(10, 3), logo);
+    painter.drawImage(QPoint(190, 9), minimise);
+    painter.drawImage(QPoint(216, 9), close);
+    return bar;
+}
+
+// The picture's title bar without the heading's text between the logo and the icons.
+QImage titleBarImagesOf(QImage picture)
+{
+    QPainter painter(&picture);
+    painter.fillRect(QRect(40, 1, 145, 33), QColor(34, 34, 36));
+    return picture.copy(0, 0, 240, 34).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void ScreenshotCommandTest::windowImagesArePutIntoTheStorageFolderWhenMissing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // What the storage folder holds before: "logo.png" a picture of the user's own,
+    // "m1.png" a broken link.
+    QTest::addColumn<QStringList>("before");
+    // The images copied from the installed set.
+    QTest::addColumn<QStringList>("copied");
+
+    const QStringList screenshot {"screenshot", "--output", "window.png"};
+    QTest::addRow("screenshot, fresh storage folder") << screenshot << QStringList() << WINDOW_IMAGES;
+    QTest::addRow("sync, fresh storage folder") << QStringList {"sync"} << QStringList() << WINDOW_IMAGES;
+    QTest::addRow("a logo of the user's own and a link stay")
+        << screenshot << QStringList {"logo.png", "m1.png"}
+        << QStringList {"logo@2x.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+    QTest::addRow("--no-window-images") << screenshot + QStringList {"--no-window-images"} << QStringList()
+                                        << QStringList();
+    QTest::addRow("sync --no-window-images")
+        << QStringList {"sync", "--no-window-images"} << QStringList() << QStringList();
+}
+
+void ScreenshotCommandTest::windowImagesArePutIntoTheStorageFolderWhenMissing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, copied);
+
+    QVERIFY(QDir(storageFolder()).removeRecursively());
+    QImage ownLogo(20, 20, QImage::Format_RGB32);
+    ownLogo.fill(QColor(200, 0, 0));
+    if (!before.isEmpty()) {
+        QVERIFY(QDir().mkpath(storageFolder()));
+        QVERIFY(ownLogo.save(storageFolder() + QStringLiteral("logo.png")));
+        QVERIFY(QFile::link(QStringLiteral("nowhere.png"), storageFolder() + QStringLiteral("m1.png")));
+    }
+    const QByteArray ownLogoFile = contentsOf(storageFolder() + QStringLiteral("logo.png"));
+
+    const ZevhostRun run = runZevhost(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    QCOMPARE(run.errText(), QString());
+
+    const QString installed = qEnvironmentVariable("ZEV_TEST_SOURCE_DIR") + QStringLiteral("/resources/window-images/");
+    QStringList found;
+    for (const QString& name : WINDOW_IMAGES) {
+        const QString path = storageFolder() + name;
+        if (copied.contains(name)) {
+            QCOMPARE(contentsOf(path), contentsOf(installed + name));
+            found.append(name);
+        } else if (QFileInfo(path).isSymLink()) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QDir(storageFolder()).absoluteFilePath("nowhere.png"));
+            QVERIFY(!QFileInfo::exists(storageFolder() + QStringLiteral("nowhere.png")));
+        } else if (QFileInfo::exists(path)) {
+            QCOMPARE(name, QStringLiteral("logo.png"));
+            QCOMPARE(contentsOf(path), ownLogoFile);
+        }
+    }
+    QCOMPARE(found, copied);
+    if (!arguments.contains(QStringLiteral("--output")))
+        return;
+
+    // The window shows what the storage folder held when the plug-in started.
+    const QImage picture(QStringLiteral("window.png"), "PNG");
+    const auto image = [&](const char* name) {
+        return copied.contains(QLatin1String(name)) ? QImage(installed + QLatin1String(name)) : QImage();
+    };
+    const QImage logo = before.contains(QStringLiteral("logo.png")) ? ownLogo : image("logo.png");
+    QCOMPARE(titleBarImagesOf(picture), titleBarWith(logo, image("m1.png"), image("c1.png")));
 }
 
 namespace {
