@@ -11,8 +11,9 @@ namespace ZEVAPI {
 // not the mark of a shortcut, and a name too wide for the box ends in "…". Its text()
 // stays the name. Apart from the label it paints exactly as a QCheckBox does.
 //
-// No Q_OBJECT: to the style sheets, the styles and the host it stays a plain QCheckBox,
-// with QCheckBox's meta-object.
+// No Q_OBJECT: it adds no signals, slots or properties, and keeping QCheckBox's
+// meta-object leaves it, to the host and to anything that asks for its class name, the
+// QCheckBox that the window's member says it is.
 class ColorwayBox : public QCheckBox
 {
 public:

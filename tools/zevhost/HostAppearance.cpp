@@ -59,7 +59,7 @@ QColor readableDisabledText(const QColor& disabled, const QColor& enabled, const
     for (bool darker : {enabledIsLighter, !enabledIsLighter}) {
         for (int step = 0; step <= 255; ++step) {
             const int level = darker ? 255 - step : step;
-            const QColor grey(level, level, level);
+            QColor grey(level, level, level);
             const bool onThatSide = (relativeLuminance(grey) < relativeLuminance(background)) == darker;
             if (onThatSide && contrast(grey, background) >= READABLE_CONTRAST)
                 return grey;
