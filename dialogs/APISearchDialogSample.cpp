@@ -82,6 +82,12 @@ APISearchDialogSample::APISearchDialogSample(QWidget* parent, Qt::WindowFlags fl
     , searchMode(SEARCH_MODE_NONE)
 {
     setupUi(this);
+    // Each label names its field for screen readers.
+    lblItemName->setBuddy(lineEdit_ItemName);
+    lblServiceDivision->setBuddy(cbServiceDivision);
+    lblBrand->setBuddy(cbBrand);
+    lblProductType->setBuddy(cbProductType);
+    lblSeasonCreated->setBuddy(cbSeasonCreated);
     searchMode = mode;
     generateUI();
     connect(okButton, &QPushButton::clicked, this, &APISearchDialogSample::OnAccept);

@@ -10,6 +10,9 @@ APISigninDialogSample::APISigninDialogSample(QWidget* parent, Qt::WindowFlags fl
     : QDialog(parent, flags)
 {
     setupUi(this);
+    // Each label names its field for screen readers.
+    label->setBuddy(lineEdit_ID);
+    label_2->setBuddy(lineEdit_Passwd);
     lineEdit_Passwd->setEchoMode(QLineEdit::Password);
     connect(okButton, &QPushButton::clicked, this, &APISigninDialogSample::OnAccept);
     connect(cancelButton, &QPushButton::clicked, this, &APISigninDialogSample::OnReject);

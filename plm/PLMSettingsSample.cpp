@@ -12,6 +12,18 @@ PLMSettingsSample::PLMSettingsSample(QWidget* parent)
     : QWidget(parent)
 {
     setupUi(this);
+    // Each label names its field for screen readers; the two icon buttons, which show no
+    // text, are named and explained in code.
+    labelURL_8->setBuddy(lineEdit_PLMServerURL);
+    labelURL_9->setBuddy(comboBox_Protocol);
+    labelURL_6->setBuddy(lineEdit_EndPoint);
+    labelURL_5->setBuddy(lineEdit_ConfigurationFile);
+    const QString open = tr("Choose Configuration File");
+    pbOpen->setAccessibleName(open);
+    pbOpen->setToolTip(open);
+    const QString refresh = tr("Restore Default Configuration File");
+    pbRefresh->setAccessibleName(refresh);
+    pbRefresh->setToolTip(refresh);
     generateUIfromData();
     connectSignalSlots();
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Remakes the README's pictures in docs/ with zevhost's screenshot options, in the host's
-# dark palette. Where xvfb-run is installed each picture is taken on an Xvfb display at
+# dark palette, with the window images that zevhost puts into the (scratch) storage folder
+# as a deployment would. Where xvfb-run is installed each picture is taken on an Xvfb display at
 # 96 dpi, whose fonts have a desktop's size; elsewhere on the offscreen platform, whose
 # default font is larger. The pictures of UPLOAD's progress window and error box need the
 # sync port with nothing listening on it (zevhost stops otherwise): run the script where no
@@ -29,6 +30,15 @@ colorways='Navy Blazer,Sand Melange,Olive Twill'
 mkdir -p "$HOME/Garments"
 garment="$HOME/Garments/coat.zprj"
 shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --output docs/sync-window.png
+# Names as written: an "&" and a name too wide for its box.
+shoot screenshot --colorways 'R&D Sample,Black & White,Midnight navy with heather grey trims for the summer drop' \
+    --check 0 --glb --output docs/colorway-names.png
+# The same window on a screen at twice the pixels: the images' @2x files.
+export QT_SCALE_FACTOR=2
+shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --output docs/sync-window@2x.png
+unset QT_SCALE_FACTOR
+shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --upload-running \
+    --output docs/upload-running.png
 shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --progress \
     --output docs/upload-progress.png
 shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --error-box \

@@ -6,6 +6,7 @@
 #include "core/BoundaryConstants.h"
 #include "host/APICommand.h"
 #include "sample/SampleConstants.h"
+#include "sync/ColorwayBox.h"
 #include "sync/SyncWindowKeyboard.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include <string>
 #include <vector>
@@ -68,24 +68,17 @@ QImage windowImage(const QString& fileName, qreal devicePixelRatio)
     return readableImage(SAMPLE_STORAGE_DIRECTORY + fileName);
 }
 
-// A tooltip shows text that looks like markup as rich text; a colorway name is shown
-// as it is written.
-QString plainToolTip(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
-}
-
 } // namespace
 
 QtRender::QtRender(QWidget* parent)
     : QMainWindow(parent, Qt::FramelessWindowHint)
 {
-    // Named after the menu action that opens it.
+    // Named after the menu action that opens it, for screen readers, the task bar and the
+    // window switcher; the window has no frame that would show the title.
     setAccessibleName(QLatin1String(ACTION_CAPTION));
+    setWindowTitle(QLatin1String(ACTION_CAPTION));
     for (unsigned int i = 0; i < maxColorwayRows; ++i) {
-        QCheckBox* box = new QCheckBox(this);
+        QCheckBox* box = new ColorwayBox(this);
         box->setObjectName(QStringLiteral("colorwayBox%1").arg(i));
         box->setStyleSheet(QLatin1String(ROW_STYLE));
         box->hide();
@@ -154,10 +147,7 @@ void QtRender::viewWindow()
     for (int i = 0; i < rows; ++i) {
         QCheckBox* box = colorwayBoxes[i];
         const QString name = size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString();
-        box->setText(name);
-        // A long name is cut at the box's edge; the tooltip shows it whole.
-        box->setToolTip(plainToolTip(name));
-        box->setAccessibleName(name);
+        showColorwayName(*box, name);
         box->setGeometry(20, 85 + 25 * i, 200, 20);
         box->show();
     }

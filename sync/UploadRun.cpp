@@ -1,6 +1,6 @@
 #include "sync/UploadRun.h"
 
-#include "core/BoundaryConstants.h"
+#include "sync/PlainToolTip.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,6 +15,10 @@ namespace {
 constexpr qint64 PROGRESS_MINIMUM_DURATION_MS = 500;
 // From this long on, the time the whole plan will take is predicted from the writes so far.
 constexpr qint64 PREDICTION_START_MS = 50;
+// A name in the label wider than this is cut short, so that the window stays of a modest width.
+constexpr int LABEL_NAME_WIDTH = 320;
+// The sync window's title is the menu action's caption; its progress windows tell themselves apart.
+const char PROGRESS_WINDOW_TITLE[] = "Tandro SYNC progress";
 
 } // namespace
 
@@ -48,16 +52,24 @@ void UploadRun::planMoreWrites(int writesToCome)
         progress->setMaximum(plannedWrites);
 }
 
-void UploadRun::label(const QString& text)
+void UploadRun::label(const QString& pattern, const QString& name)
 {
-    currentLabel = text;
+    labelPattern = pattern;
+    labelName = name;
     if (!progress)
         return;
-    progress->setLabelText(text);
+    showLabel();
     // Painted now, without taking events: the host's write that follows blocks the event
     // loop, and the window should name that write while it lasts.
     if (progress->isVisible())
         progress->repaint();
+}
+
+void UploadRun::showLabel()
+{
+    const QString shownName = progressLabel->fontMetrics().elidedText(labelName, Qt::ElideRight, LABEL_NAME_WIDTH);
+    progress->setLabelText(labelPattern.arg(shownName));
+    progressLabel->setToolTip(plainToolTip(labelPattern.arg(labelName)));
 }
 
 // As a progress dialog decides it: the writes have lasted the minimum duration, or after a
@@ -74,13 +86,14 @@ bool UploadRun::writesLastLong() const
 void UploadRun::showProgress()
 {
     progress = std::make_unique<QProgressDialog>(syncWindow);
-    progress->setWindowTitle(QLatin1String(ACTION_CAPTION));
+    progress->setWindowTitle(QLatin1String(PROGRESS_WINDOW_TITLE));
     progress->setWindowModality(Qt::WindowModal);
-    // A colorway name is shown as it is written, never as markup.
-    auto* text = new QLabel;
-    text->setTextFormat(Qt::PlainText);
-    progress->setLabel(text);
-    progress->setLabelText(currentLabel);
+    // A colorway name is shown as it is written, never as markup; a label with no buddy
+    // takes no "&" as a shortcut.
+    progressLabel = new QLabel;
+    progressLabel->setTextFormat(Qt::PlainText);
+    progress->setLabel(progressLabel);
+    showLabel();
     // The window closes when the writes end, not when the count reaches its end: the plan
     // made before the host told the colorways may be corrected on the way.
     progress->setAutoClose(false);
@@ -93,17 +106,20 @@ void UploadRun::showProgress()
 
 void UploadRun::aboutToSave(const QString& fileName)
 {
-    label(QStringLiteral("Saving %1").arg(fileName));
+    label(QStringLiteral("Saving %1"), fileName);
 }
 
 void UploadRun::aboutToWriteGlb(const QString& colorway, int k, int n)
 {
-    label(QStringLiteral("GLB for %1 (%2 of %3)").arg(colorway, QString::number(k), QString::number(n)));
+    label(QStringLiteral("GLB for %1 (%2 of %3)").arg(QStringLiteral("%1"), QString::number(k), QString::number(n)),
+          colorway);
 }
 
 void UploadRun::aboutToWriteTurntableImage(const QString& colorway, int k, int n)
 {
-    label(QStringLiteral("Turntable image for %1 (%2 of %3)").arg(colorway, QString::number(k), QString::number(n)));
+    label(QStringLiteral("Turntable image for %1 (%2 of %3)")
+              .arg(QStringLiteral("%1"), QString::number(k), QString::number(n)),
+          colorway);
 }
 
 bool UploadRun::wrote()
@@ -131,6 +147,7 @@ void UploadRun::endWrites()
         return;
     userCancelled = userCancelled || progress->wasCanceled();
     progress.reset();
+    progressLabel = nullptr;
 }
 
 } // namespace ZEVAPI

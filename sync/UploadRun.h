@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLabel;
 class QProgressDialog;
 class QPushButton;
 class QWidget;
@@ -22,7 +23,9 @@ namespace ZEVAPI {
 // child of the sync window, tells what is being made and counts the writes; it appears
 // only when the writes last longer than about half a second, and it offers Cancel. The
 // host's calls cannot be interrupted: Cancel is seen by wrote(), after the write under way.
-// The progress window exists only between beginWrites() and endWrites().
+// The progress window exists only between beginWrites() and endWrites(). Its label shows
+// the names in it as written; a long one is cut short with "…", and the tooltip holds the
+// whole label.
 class UploadRun
 {
 public:
@@ -52,7 +55,9 @@ public:
     QString turntableFolder() const { return folder; }
 
 private:
-    void label(const QString& text);
+    // The label pattern with its "%1" standing for name.
+    void label(const QString& pattern, const QString& name);
+    void showLabel();
     bool writesLastLong() const;
     void showProgress();
 
@@ -62,10 +67,13 @@ private:
     WaitCursor waitCursor;
     // Made only once the writes last long, so that a quick sync costs no window.
     std::unique_ptr<QProgressDialog> progress;
+    // The progress window's label, which the window owns.
+    QLabel* progressLabel = nullptr;
     // Runs from beginWrites() to endWrites().
     QElapsedTimer writeClock;
     int plannedWrites = 1;
-    QString currentLabel;
+    QString labelPattern;
+    QString labelName;
     int writes = 0;
     bool userCancelled = false;
     QString folder;

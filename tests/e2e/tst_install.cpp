@@ -40,6 +40,10 @@ void InstallTest::installedCopyRunsTheDemoOnItsOwn()
     QFile readme(moved + QStringLiteral("/share/doc/ZevLibraryAPI_Plugin/README"));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     QVERIFY(readme.readAll().contains("bin/zevhost demo"));
+    // The sync window's images, for the storage folder.
+    const QString images = moved + QStringLiteral("/share/zev/window-images/");
+    QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name),
+             QStringList({"c1.png", "c1@2x.png", "logo.png", "logo@2x.png", "m1.png", "m1@2x.png"}));
 
     const QString zevhost = moved + QStringLiteral("/bin/zevhost");
     QTemporaryDir work;
@@ -56,6 +60,13 @@ void InstallTest::installedCopyRunsTheDemoOnItsOwn()
     QVERIFY2(demo.outText().contains(QStringLiteral("\nservice recorded 1 request:\n  POST /api/sync/sync-zev?f=")),
              qPrintable(demo.outText()));
     QVERIFY(demo.outText().endsWith(QStringLiteral("\ndemo: the sync service received the request\n")));
+    // The installed zevhost put the installed images into the storage folder.
+    for (const char* name : {"logo.png", "m1@2x.png"}) {
+        QFile installed(images + QLatin1String(name));
+        QFile copied(QDir::homePath() + QStringLiteral("/Documents/zev/Assets/Tandro/") + QLatin1String(name));
+        QVERIFY(installed.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), installed.readAll());
+    }
 }
 
 ZEV_TEST_MAIN(InstallTest)

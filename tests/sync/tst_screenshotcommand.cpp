@@ -6,9 +6,11 @@
 #include "tests/support/ZevhostRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
+#include <QPainter>
 #include <QTcpServer>
 
 #include <cmath>
@@ -19,8 +21,12 @@ class ScreenshotCommandTest : public QObject
 
 private slots:
     void savesThePictureOfTheSyncWindow();
+    void windowImagesArePutIntoTheStorageFolderWhenMissing_data();
+    void windowImagesArePutIntoTheStorageFolderWhenMissing();
     void labelTextTakesTheHostsPalette_data();
     void labelTextTakesTheHostsPalette();
+    void controlsStandOutInTheHostsPalette_data();
+    void controlsStandOutInTheHostsPalette();
     void uploadPicturesTakeTheHostsPalette_data();
     void uploadPicturesTakeTheHostsPalette();
     void refusesABoxTheWindowDoesNotHave();
@@ -55,6 +61,115 @@ void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
     QVERIFY(indicator(85) != indicator(110));
     QCOMPARE(indicator(175), indicator(85));
     QCOMPARE(indicator(200), indicator(110));
+}
+
+namespace {
+
+const QStringList WINDOW_IMAGES {"logo.png", "logo@2x.png", "m1.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+
+QString storageFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Documents/zev/Assets/Tandro/");
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The title bar as the window paints it with the given images, each over the bar's fill,
+// inside the window's border.
+QImage titleBarWith(const QImage& logo, const QImage& minimise, const QImage& close)
+{
+    QImage bar(240, 34, QImage::Format_RGB32);
+    bar.fill(QColor(34, 34, 36));
+    QPainter painter(&bar);
+    painter.setPen(QColor(63, 63, 63));
+    painter.drawRect(QRect(0, 0, 239, 40));
+    painter.drawImage(QPoint(10, 3), logo);
+    painter.drawImage(QPoint(190, 9), minimise);
+    painter.drawImage(QPoint(216, 9), close);
+    return bar;
+}
+
+// The picture's title bar without the heading's text between the logo and the icons.
+QImage titleBarImagesOf(QImage picture)
+{
+    QPainter painter(&picture);
+    painter.fillRect(QRect(40, 1, 145, 33), QColor(34, 34, 36));
+    return picture.copy(0, 0, 240, 34).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void ScreenshotCommandTest::windowImagesArePutIntoTheStorageFolderWhenMissing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // What the storage folder holds before: "logo.png" a picture of the user's own,
+    // "m1.png" a broken link.
+    QTest::addColumn<QStringList>("before");
+    // The images copied from the installed set.
+    QTest::addColumn<QStringList>("copied");
+
+    const QStringList screenshot {"screenshot", "--output", "window.png"};
+    QTest::addRow("screenshot, fresh storage folder") << screenshot << QStringList() << WINDOW_IMAGES;
+    QTest::addRow("sync, fresh storage folder") << QStringList {"sync"} << QStringList() << WINDOW_IMAGES;
+    QTest::addRow("a logo of the user's own and a link stay")
+        << screenshot << QStringList {"logo.png", "m1.png"}
+        << QStringList {"logo@2x.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+    QTest::addRow("--no-window-images") << screenshot + QStringList {"--no-window-images"} << QStringList()
+                                        << QStringList();
+    QTest::addRow("sync --no-window-images")
+        << QStringList {"sync", "--no-window-images"} << QStringList() << QStringList();
+}
+
+void ScreenshotCommandTest::windowImagesArePutIntoTheStorageFolderWhenMissing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, copied);
+
+    QVERIFY(QDir(storageFolder()).removeRecursively());
+    QImage ownLogo(20, 20, QImage::Format_RGB32);
+    ownLogo.fill(QColor(200, 0, 0));
+    if (!before.isEmpty()) {
+        QVERIFY(QDir().mkpath(storageFolder()));
+        QVERIFY(ownLogo.save(storageFolder() + QStringLiteral("logo.png")));
+        QVERIFY(QFile::link(QStringLiteral("nowhere.png"), storageFolder() + QStringLiteral("m1.png")));
+    }
+    const QByteArray ownLogoFile = contentsOf(storageFolder() + QStringLiteral("logo.png"));
+
+    const ZevhostRun run = runZevhost(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    QCOMPARE(run.errText(), QString());
+
+    const QString installed = qEnvironmentVariable("ZEV_TEST_SOURCE_DIR") + QStringLiteral("/resources/window-images/");
+    QStringList found;
+    for (const QString& name : WINDOW_IMAGES) {
+        const QString path = storageFolder() + name;
+        if (copied.contains(name)) {
+            QCOMPARE(contentsOf(path), contentsOf(installed + name));
+            found.append(name);
+        } else if (QFileInfo(path).isSymLink()) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QDir(storageFolder()).absoluteFilePath("nowhere.png"));
+            QVERIFY(!QFileInfo::exists(storageFolder() + QStringLiteral("nowhere.png")));
+        } else if (QFileInfo::exists(path)) {
+            QCOMPARE(name, QStringLiteral("logo.png"));
+            QCOMPARE(contentsOf(path), ownLogoFile);
+        }
+    }
+    QCOMPARE(found, copied);
+    if (!arguments.contains(QStringLiteral("--output")))
+        return;
+
+    // The window shows what the storage folder held when the plug-in started.
+    const QImage picture(QStringLiteral("window.png"), "PNG");
+    const auto image = [&](const char* name) {
+        return copied.contains(QLatin1String(name)) ? QImage(installed + QLatin1String(name)) : QImage();
+    };
+    const QImage logo = before.contains(QStringLiteral("logo.png")) ? ownLogo : image("logo.png");
+    QCOMPARE(titleBarImagesOf(picture), titleBarWith(logo, image("m1.png"), image("c1.png")));
 }
 
 namespace {
@@ -127,6 +242,71 @@ void ScreenshotCommandTest::labelTextTakesTheHostsPalette()
     const QRgb background = qRgb(34, 34, 36);
     QCOMPARE(image.pixel(label.topRight()) & RGB_MASK, background & RGB_MASK);
     verifyTextColour(textIn(image, label, background), background, lightText);
+}
+
+void ScreenshotCommandTest::controlsStandOutInTheHostsPalette_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRgb>("background");
+    // An indicator's frame must be whole: every pixel along the sides of what stands out.
+    QTest::addColumn<bool>("closedFrame");
+
+    const QRgb row = qRgb(34, 34, 36);
+    const QStringList colorways {"--colorways", "Navy Blazer,Sand Melange", "--check", "0", "--glb"};
+    // The check marks' places, as the test of the picture above finds them.
+    QTest::addRow("unchecked colorway box") << colorways << QRect(20, 110, 18, 20) << row << true;
+    QTest::addRow("unchecked RENDER TURNTABLE") << colorways << QRect(20, 175, 18, 20) << row << true;
+    QTest::addRow("unchecked NEW VERSION") << colorways << QRect(20, 215, 18, 20) << row << true;
+    // UPLOAD of a window with two rows, inside its black border, while it runs.
+    QTest::addRow("disabled UPLOAD's text")
+        << colorways + QStringList {"--upload-running"} << QRect(47, 287, 146, 21) << qRgb(0, 112, 192) << false;
+}
+
+void ScreenshotCommandTest::controlsStandOutInTheHostsPalette()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QRect, area);
+    QFETCH(QRgb, background);
+    QFETCH(bool, closedFrame);
+    const ZevhostRun run = zevhost(QStringList {"--output", "window.png"} + arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    const QImage image(QStringLiteral("window.png"), "PNG");
+    QCOMPARE(image.size(), QSize(240, 325));
+    QCOMPARE(image.pixel(area.topRight()) & RGB_MASK, background & RGB_MASK);
+
+    // What stands out: the pixels at 3:1 or more against the background.
+    const QRgb strongest = textIn(image, area, background);
+    const QByteArray found = QByteArray::number(qRed(strongest)) + ',' + QByteArray::number(qGreen(strongest)) + ','
+        + QByteArray::number(qBlue(strongest)) + " at contrast " + QByteArray::number(contrast(strongest, background));
+    QVERIFY2(contrast(strongest, background) >= 3, found.constData());
+    if (!closedFrame)
+        return;
+    auto standsOut = [&](int x, int y) { return contrast(image.pixel(x, y), background) >= 3; };
+    QRect frame;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (standsOut(x, y))
+                frame |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(frame.width() >= 10 && frame.height() >= 10,
+             qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    // Its sides, whole; the corners may be softened.
+    QStringList gaps;
+    for (int x = frame.left() + 1; x < frame.right(); ++x) {
+        for (int y : {frame.top(), frame.bottom()}) {
+            if (!standsOut(x, y))
+                gaps.append(QStringLiteral("%1,%2").arg(x).arg(y));
+        }
+    }
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        for (int x : {frame.left(), frame.right()}) {
+            if (!standsOut(x, y))
+                gaps.append(QStringLiteral("%1,%2").arg(x).arg(y));
+        }
+    }
+    QCOMPARE(gaps, QStringList());
 }
 
 void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()

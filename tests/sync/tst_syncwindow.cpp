@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 
 using ZEVAPI::QtRender;
@@ -153,6 +155,8 @@ private slots:
     void checkingNewVersionFocusesTheField();
     void colorwayBoxesShowTheirFullNames_data();
     void colorwayBoxesShowTheirFullNames();
+    void colorwayNamesAreDrawnAsWritten_data();
+    void colorwayNamesAreDrawnAsWritten();
     void accessibleNames();
     void plainImagesAtRatioOne();
 
@@ -701,6 +705,77 @@ void SyncWindowTest::colorwayBoxesShowTheirFullNames()
     QCOMPARE(accessibleName(window.colorwayBoxes[1]), QStringLiteral("Blue"));
 }
 
+void SyncWindowTest::colorwayNamesAreDrawnAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    // The key that would toggle the box if the name's "&" marked a shortcut.
+    QTest::addColumn<int>("mnemonicKey");
+    QTest::addColumn<bool>("elided");
+
+    QTest::newRow("a plain name, drawn as by a plain check box") << QStringLiteral("Navy Blazer") << 0 << false;
+    QTest::newRow("R&D") << QStringLiteral("R&D") << int(Qt::Key_D) << false;
+    QTest::newRow("a lone &") << QStringLiteral("&") << 0 << false;
+    QTest::newRow("Black & White") << QStringLiteral("Black & White") << int(Qt::Key_Space) << false;
+    QTest::newRow("&& in the name") << QStringLiteral("A&&B") << 0 << false;
+    QTest::newRow("too wide for the box")
+        << QStringLiteral("Midnight navy with heather grey trims, summer 2025 drop") << 0 << true;
+    QTest::newRow("too wide, with an &") << QStringLiteral("&Midnight navy with heather grey trims & summer drop")
+                                         << int(Qt::Key_M) << true;
+}
+
+void SyncWindowTest::colorwayNamesAreDrawnAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mnemonicKey);
+    QFETCH(bool, elided);
+
+    host.setColorways({name, QStringLiteral("Blue")});
+    host.install();
+    QtRender window;
+    window.viewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCheckBox* box = window.colorwayBoxes[0];
+    QCOMPARE(box->text(), name);
+    QCOMPARE(shownText(box->toolTip()), name);
+    QCOMPARE(accessibleName(box), name);
+    QCOMPARE(box->shortcut(), QKeySequence());
+
+    // What the box shows is what a plain check box of the window shows for the name as
+    // written: "&&" is how a check box's text says "&"; a wide name cut where Qt elides it.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int labelWidth = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    const QString shown = box->fontMetrics().elidedText(name, Qt::ElideRight, labelWidth);
+    QCOMPARE(shown != name, elided);
+    if (elided) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(shown.chopped(1)));
+    }
+    QCheckBox plain(&window);
+    plain.setStyleSheet(box->styleSheet());
+    plain.setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    plain.setGeometry(box->geometry());
+    plain.show();
+    QCOMPARE(box->grab().toImage(), plain.grab().toImage());
+    plain.setText(name);
+    if (name.contains(QLatin1Char('&')) || elided)
+        QVERIFY(box->grab().toImage() != plain.grab().toImage());
+    plain.hide();
+
+    // The key a mnemonic would have taken does nothing.
+    if (mnemonicKey) {
+        QTest::keyClick(&window, Qt::Key(mnemonicKey), Qt::AltModifier);
+        QTest::qWait(150);
+        QVERIFY(!box->isChecked());
+    }
+    // Checked, the box still draws its name as written.
+    box->setChecked(true);
+    plain.setChecked(true);
+    plain.setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    plain.show();
+    QCOMPARE(box->grab().toImage(), plain.grab().toImage());
+}
+
 void SyncWindowTest::accessibleNames()
 {
     host.setColorways(colorwayNames(2));
@@ -709,13 +784,15 @@ void SyncWindowTest::accessibleNames()
     window.viewWindow();
     window.versionNameEdit->show();
 
-    QStringList names {QStringLiteral("window: ") + accessibleName(&window)};
+    QStringList names {QStringLiteral("window title: ") + window.windowTitle(),
+                       QStringLiteral("window: ") + accessibleName(&window)};
     for (QWidget* widget : std::initializer_list<QWidget*> {
              window.colorwayBoxes[0], window.colorwayBoxes[1], window.exportGlbBox, window.renderTurntableBox,
              window.newVersionBox, window.versionNameEdit, window.uploadButton})
         names.append(widget->objectName() + QStringLiteral(": ") + accessibleName(widget));
     QCOMPARE(names.join(QLatin1Char('\n')),
-             QStringLiteral("window: Tandro SYNC\n"
+             QStringLiteral("window title: Tandro SYNC\n"
+                            "window: Tandro SYNC\n"
                             "colorwayBox0: Colorway 0\n"
                             "colorwayBox1: Colorway 1\n"
                             "exportGlbBox: EXPORT GLB\n"

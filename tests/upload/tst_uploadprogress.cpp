@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QWindow>
 
@@ -97,6 +98,7 @@ private slots:
     void cleanup();
     void progressWindowTellsWhatIsMade_data();
     void progressWindowTellsWhatIsMade();
+    void progressWindowShowsNamesAsWritten();
     void cancelStopsBetweenHostCalls_data();
     void cancelStopsBetweenHostCalls();
     void busyForTheWholeClick_data();
@@ -226,6 +228,47 @@ void UploadProgressTest::progressWindowTellsWhatIsMade()
     QCOMPARE(progressWindowOf(window), nullptr);
     QCOMPARE(service->requests().size(), 1);
     QCOMPARE(boxes.boxes().size(), 0);
+}
+
+void UploadProgressTest::progressWindowShowsNamesAsWritten()
+{
+    const QString longName = QStringLiteral("Midnight navy with heather grey trims, a summer drop for the coast, "
+                                            "the city and the countryside alike");
+    scene->host.setColorways({QStringLiteral("R&D"), longName});
+    QVERIFY(startService());
+    QVERIFY(scene->show());
+    SyncWindowScene::click(scene->window->colorwayBoxes[0]);
+    SyncWindowScene::click(scene->window->colorwayBoxes[1]);
+    SyncWindowScene::click(scene->window->exportGlbBox);
+    scene->host.setWriteDelayMs(SLOW_WRITE_MS);
+    ZEVAPI::QtRender& window = *scene->window;
+    // At each GLB write: the window's title, its label's text, whether the label takes a
+    // shortcut, its tooltip, and whether the window fits on a screen of 800 pixels.
+    QStringList seen;
+    scene->host.log().setObserver([&](const QString& call) {
+        QProgressDialog* progress = progressWindowOf(window);
+        if (!call.startsWith(QLatin1String("WriteGLB(")) || !progress)
+            return;
+        auto* label = progress->findChild<QLabel*>();
+        QVERIFY(label);
+        seen.append(QStringLiteral("%1 | %2 | buddy %3 | %4 | fits %5")
+                        .arg(progress->windowTitle(), label->text())
+                        .arg(label->buddy() != nullptr)
+                        .arg(label->toolTip())
+                        .arg(progress->width() <= 800));
+    });
+
+    scene->upload();
+
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(0),
+             QStringLiteral("Tandro SYNC progress | GLB for R&D (1 of 2) | buddy 0 | GLB for R&D (1 of 2) | fits 1"));
+    const QString shown = seen.at(1).section(QStringLiteral(" | "), 1, 1);
+    QVERIFY2(shown.startsWith(QStringLiteral("GLB for Midnight navy"))
+                 && shown.endsWith(QStringLiteral("\u2026 (2 of 2)")) && longName.startsWith(shown.mid(8).chopped(10)),
+             qPrintable(shown));
+    QCOMPARE(seen.at(1).section(QStringLiteral(" | "), 2),
+             QStringLiteral("buddy 0 | GLB for %1 (2 of 2) | fits 1").arg(longName));
 }
 
 void UploadProgressTest::cancelStopsBetweenHostCalls_data()

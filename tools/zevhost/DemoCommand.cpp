@@ -11,6 +11,7 @@
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/InstallLayout.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/WindowImages.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,6 +27,7 @@ const QString KEEP = QStringLiteral("keep");
 void addDemoOptions(QCommandLineParser& parser)
 {
     parser.addOption({KEEP, QStringLiteral("Keep the demo's temporary folder and print where it is.")});
+    addWindowImagesOption(parser);
 }
 
 // "colorways 0 and 2", "colorway 0", "no colorway".
@@ -77,6 +79,8 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
         out << "demo folder: " << folder.path() << '\n';
 
     QString error;
+    if (!provideWindowImages(parser, error))
+        return session.fail(error);
     const QString serviceDir = InstallLayout::syncServiceFolder();
     const QString certificates = folder.filePath(QStringLiteral("certificates"));
     if (!TestSyncService::makeCertificates(serviceDir, certificates, error))

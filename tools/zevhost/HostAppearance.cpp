@@ -1,12 +1,116 @@
 #include "tools/zevhost/HostAppearance.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+
+#include <cmath>
 
 namespace ZEVHost {
 
 namespace {
+
+// Text and the frames of controls stand out from what lies behind them at least this much
+// (the contrast ratio of WCAG 2), with a little to spare for antialiased edges.
+constexpr double READABLE_CONTRAST = 3.2;
+
+double relativeLuminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The role that lies behind text of the given role, or NoRole.
+QPalette::ColorRole backgroundOf(QPalette::ColorRole textRole)
+{
+    switch (textRole) {
+    case QPalette::ButtonText:
+        return QPalette::Button;
+    case QPalette::WindowText:
+        return QPalette::Window;
+    case QPalette::Text:
+        return QPalette::Base;
+    case QPalette::HighlightedText:
+        return QPalette::Highlight;
+    default:
+        return QPalette::NoRole;
+    }
+}
+
+// Disabled text that is readable on its background. The palette's disabled colour where
+// it is; else the grey nearest to it that is, on the side of the background away from the
+// enabled text, so that disabled text still looks different (on a blue button with light
+// text: dark text), or on the other side when that side has no such grey.
+QColor readableDisabledText(const QColor& disabled, const QColor& enabled, const QColor& background)
+{
+    if (contrast(disabled, background) >= READABLE_CONTRAST)
+        return disabled;
+    const bool enabledIsLighter = relativeLuminance(enabled) > relativeLuminance(background);
+    for (bool darker : {enabledIsLighter, !enabledIsLighter}) {
+        for (int step = 0; step <= 255; ++step) {
+            const int level = darker ? 255 - step : step;
+            QColor grey(level, level, level);
+            const bool onThatSide = (relativeLuminance(grey) < relativeLuminance(background)) == darker;
+            if (onThatSide && contrast(grey, background) >= READABLE_CONTRAST)
+                return grey;
+        }
+    }
+    return disabled;
+}
+
+// Fusion with two changes that keep controls visible whatever background a style sheet
+// gives them: a check box indicator's frame in the palette's muted text colour, where
+// Fusion derives it from the window colour (a dark row and a frame a shade darker would
+// leave it nearly invisible); and disabled text in a readable shade on its background.
+class HostStyle : public QProxyStyle
+{
+public:
+    HostStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    { }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool keyboardFocus
+            = option->state.testFlag(State_HasFocus) && option->state.testFlag(State_KeyboardFocusChange);
+        if (element != PE_IndicatorCheckBox || keyboardFocus)
+            return;
+        // Over Fusion's own frame, on the same pixels.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->translate(0.5, 0.5);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(option->palette.color(QPalette::Disabled, QPalette::WindowText));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        const QPalette::ColorRole backgroundRole = backgroundOf(textRole);
+        if (enabled || backgroundRole == QPalette::NoRole)
+            return QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        QPalette readable = palette;
+        readable.setColor(QPalette::Disabled, textRole,
+                          readableDisabledText(palette.color(QPalette::Disabled, textRole),
+                                               palette.color(QPalette::Active, textRole),
+                                               palette.color(QPalette::Disabled, backgroundRole)));
+        QProxyStyle::drawItemText(painter, rect, flags, readable, enabled, text, textRole);
+    }
+};
 
 QPalette hostPalette()
 {
@@ -47,7 +151,7 @@ QPalette hostPalette()
 
 void useHostAppearance()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new HostStyle);
     QApplication::setPalette(hostPalette());
 }
 

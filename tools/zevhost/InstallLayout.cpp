@@ -9,6 +9,7 @@ namespace ZEVHost::InstallLayout {
 namespace {
 
 const QString SOURCE_SYNC_SERVICE = QStringLiteral("/tools/sync_service");
+const QString SOURCE_WINDOW_IMAGES = QStringLiteral("/resources/window-images");
 
 // A path of the installed tree: relative ones are relative to zevhost's folder.
 QString installed(const char* path)
@@ -30,13 +31,27 @@ QString defaultPluginPath()
     return runsFromBuildFolder() ? QStringLiteral(ZEVHOST_BUILT_PLUGIN) : installed(ZEVHOST_INSTALLED_PLUGIN);
 }
 
-QString syncServiceFolder()
+namespace {
+
+// A folder that the sources hold at sourceFolder and an installed tree at installedFolder.
+QString sourceOrInstalled(const QString& sourceFolder, const char* installedFolder)
 {
     const QString sources = qEnvironmentVariable("ZEVHOST_SOURCE_DIR");
     if (!sources.isEmpty())
-        return sources + SOURCE_SYNC_SERVICE;
-    return runsFromBuildFolder() ? QStringLiteral(ZEVHOST_SOURCE_DIR) + SOURCE_SYNC_SERVICE
-                                 : installed(ZEVHOST_INSTALLED_SYNC_SERVICE);
+        return sources + sourceFolder;
+    return runsFromBuildFolder() ? QStringLiteral(ZEVHOST_SOURCE_DIR) + sourceFolder : installed(installedFolder);
+}
+
+} // namespace
+
+QString syncServiceFolder()
+{
+    return sourceOrInstalled(SOURCE_SYNC_SERVICE, ZEVHOST_INSTALLED_SYNC_SERVICE);
+}
+
+QString windowImageFolder()
+{
+    return sourceOrInstalled(SOURCE_WINDOW_IMAGES, ZEVHOST_INSTALLED_WINDOW_IMAGES);
 }
 
 } // namespace ZEVHost::InstallLayout

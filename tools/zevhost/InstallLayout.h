@@ -19,4 +19,9 @@ QString defaultPluginPath();
 // tools/sync_service when that is set, else the build's sources or the installed copy.
 QString syncServiceFolder();
 
+// The folder of the sync window's title-bar images that a deployment puts into the
+// storage folder: ZEVHOST_SOURCE_DIR's resources/window-images when that is set, else the
+// build's sources or the installed copy.
+QString windowImageFolder();
+
 } // namespace ZEVHost::InstallLayout

@@ -1,12 +1,13 @@
 // zevhost screenshot: runs the sync action, optionally makes choices in the sync window,
 // and saves a picture of the window as a PNG file; or presses UPLOAD and saves a picture
-// of its progress window or of its error box.
+// of its progress window, of the sync window while it runs, or of its error box.
 
 #include "host/driver/ModalDialogAnswerer.h"
 #include "host/driver/Screenshot.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/WindowImages.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -21,6 +22,7 @@ namespace {
 const QString OUTPUT = QStringLiteral("output");
 const QString PROGRESS = QStringLiteral("progress");
 const QString ERROR_BOX = QStringLiteral("error-box");
+const QString UPLOAD_RUNNING = QStringLiteral("upload-running");
 
 const char CONNECTION_ERROR_TITLE[] = "Connection error ";
 
@@ -39,6 +41,9 @@ void addScreenshotOptions(QCommandLineParser& parser)
                       QStringLiteral("Press UPLOAD with each of the host's writes lasting 0.7 s, picture the progress "
                                      "window once it has counted the second write (or the only one), then press its "
                                      "Cancel, so that nothing is sent. Needs --glb or --turntable.")});
+    parser.addOption({UPLOAD_RUNNING,
+                      QStringLiteral("As --progress, but picture the sync window at that moment: UPLOAD disabled "
+                                     "while it runs. Needs --glb or --turntable.")});
     parser.addOption(
         {ERROR_BOX,
          QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
@@ -46,6 +51,7 @@ void addScreenshotOptions(QCommandLineParser& parser)
                         "box with its informative text before answering it. Needs --glb or "
                         "--turntable.")});
     addSyncChoiceOptions(parser);
+    addWindowImagesOption(parser);
 }
 
 // Ready for its picture once it has counted the second write, so that its label names a
@@ -56,14 +62,15 @@ bool hasCountedTheSecondWrite(QDialog* dialog)
     return progress && progress->value() >= qMin(2, progress->maximum());
 }
 
-// Presses UPLOAD with slow host writes, saves the progress window and presses its Cancel.
-int pictureProgressWindow(HostSession& session, QWidget* window, const QString& output)
+// Presses UPLOAD with slow host writes, saves the progress window (or, when ofSyncWindow,
+// the sync window behind it) and presses its Cancel.
+int pictureProgressWindow(HostSession& session, QWidget* window, const QString& output, bool ofSyncWindow)
 {
     session.garment().setWriteDelayMs(PROGRESS_WRITE_DELAY_MS);
     bool saved = false;
     ModalDialogAnswerer answerer(
-        [&saved, &output](QDialog* progress) {
-            saved = saveScreenshot(progress, output);
+        [&saved, &output, window, ofSyncWindow](QDialog* progress) {
+            saved = saveScreenshot(ofSyncWindow ? window : progress, output);
             if (auto* cancel = progress->findChild<QPushButton*>())
                 cancel->click();
         },
@@ -110,13 +117,16 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
     const QString output = parser.value(OUTPUT);
     if (output.isEmpty())
         return session.fail(QStringLiteral("screenshot needs --output FILE.png"));
-    const bool progress = parser.isSet(PROGRESS);
+    const bool uploadRunning = parser.isSet(UPLOAD_RUNNING);
     const bool errorBox = parser.isSet(ERROR_BOX);
-    if (progress && errorBox)
+    if (parser.isSet(PROGRESS) && errorBox)
         return session.fail(QStringLiteral("screenshot takes --progress or --error-box, not both"));
+    if (uploadRunning && (parser.isSet(PROGRESS) || errorBox))
+        return session.fail(QStringLiteral("screenshot takes --upload-running without --progress or --error-box"));
+    const bool progress = parser.isSet(PROGRESS) || uploadRunning;
     SyncChoices choices;
     QString error;
-    if (!readSyncChoices(parser, choices, error))
+    if (!readSyncChoices(parser, choices, error) || !provideWindowImages(parser, error))
         return session.fail(error);
 
     // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
@@ -128,7 +138,9 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
             return session.fail(QStringLiteral("something listens on port %1 of this machine; --%2 presses UPLOAD "
                                                "only while nothing does (in a network namespace of its own, say)")
                                     .arg(SYNC_SERVICE_PORT)
-                                    .arg(progress ? PROGRESS : ERROR_BOX));
+                                    .arg(uploadRunning  ? UPLOAD_RUNNING
+                                             : progress ? PROGRESS
+                                                        : ERROR_BOX));
         garmentFolder = garmentInTemporaryFolder(session, parser, error);
         if (!error.isEmpty())
             return session.fail(error);
@@ -139,7 +151,7 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
         return error.isEmpty() ? 1 : session.fail(error);
     int status = 0;
     if (progress)
-        status = pictureProgressWindow(session, window, output);
+        status = pictureProgressWindow(session, window, output, uploadRunning);
     else if (errorBox)
         status = pictureErrorBox(session, window, output);
     else if (!saveScreenshot(window, output))

@@ -7,17 +7,24 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/WindowImages.h"
 
 #include <QTemporaryDir>
 
 namespace ZEVHost {
 namespace {
 
+void addSyncOptions(QCommandLineParser& parser)
+{
+    addSyncChoiceOptions(parser);
+    addWindowImagesOption(parser);
+}
+
 int runSyncCommand(HostSession& session, const QCommandLineParser& parser)
 {
     SyncChoices choices;
     QString error;
-    if (!readSyncChoices(parser, choices, error))
+    if (!readSyncChoices(parser, choices, error) || !provideWindowImages(parser, error))
         return session.fail(error);
     const std::unique_ptr<QTemporaryDir> garmentFolder = garmentInTemporaryFolder(session, parser, error);
     if (!error.isEmpty())
@@ -32,7 +39,7 @@ int runSyncCommand(HostSession& session, const QCommandLineParser& parser)
 const CommandRegistration sync({"sync",
                                 "Run the sync action: check colorways and outputs, press UPLOAD, report the host's "
                                 "writes and any error box (exit status 2 when one came up).",
-                                &addSyncChoiceOptions, &runSyncCommand});
+                                &addSyncOptions, &runSyncCommand});
 
 } // namespace
 } // namespace ZEVHost
