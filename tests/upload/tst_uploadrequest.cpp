@@ -646,39 +646,26 @@ void UploadRequestTest::unusableInputChangesNothing_data()
     const QString notUtf8Text
         = QStringLiteral("The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.");
 
+    // The box of a setting set to a bad value.
+    const auto settingText = [&](const char* name, const char* value) {
+        return qstrcmp(name, "ZEV_SYNC_HOST") == 0 ? hostText(value) : millisecondsText(name, value);
+    };
+    // One setting set to a bad value, the rest sound.
+    const auto badSetting = [&](const char* rowName, const char* name, const char* value) {
+        return Row {rowName, {{name, value}}, CaFile::Test, OpenFile::InGarments, settingText(name, value)};
+    };
+
     // Inputs that cannot make a sound request. Joined into the URL as they stand, the host
     // values would send it to another port, path or machine, or nowhere.
     const Row rows[] = {
-        {"a fragment in the host setting",
-         {{"ZEV_SYNC_HOST", "localhost#x"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         hostText("localhost#x")},
-        {"a path and query in the host setting",
-         {{"ZEV_SYNC_HOST", "127.0.0.1/x?y"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         hostText("127.0.0.1/x?y")},
-        {"user information in the host setting",
-         {{"ZEV_SYNC_HOST", "localhost@127.0.0.2"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         hostText("localhost@127.0.0.2")},
-        {"a port in the host setting",
-         {{"ZEV_SYNC_HOST", "localhost:1234"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         hostText("localhost:1234")},
-        {"an IPv6 address without brackets",
-         {{"ZEV_SYNC_HOST", "::1"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         hostText("::1")},
-        {"a blank inside the host setting",
-         {{"ZEV_SYNC_HOST", "local host"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         hostText("local host")},
+        badSetting("a fragment in the host setting", "ZEV_SYNC_HOST", "localhost#x"),
+        badSetting("a path and query in the host setting", "ZEV_SYNC_HOST", "127.0.0.1/x?y"),
+        badSetting("user information in the host setting", "ZEV_SYNC_HOST", "localhost@127.0.0.2"),
+        badSetting("a port in the host setting", "ZEV_SYNC_HOST", "localhost:1234"),
+        badSetting("an IPv6 address without brackets", "ZEV_SYNC_HOST", "::1"),
+        badSetting("a blank inside the host setting", "ZEV_SYNC_HOST", "local host"),
+        badSetting("a timeout in hexadecimal", "ZEV_TRANSFER_TIMEOUT_MS", "0x10"),
+        badSetting("a deadline past the largest int", "ZEV_TRANSFER_DEADLINE_MS", "2147483648"),
         {"a CA file over 16 MiB", {}, CaFile::Oversized, OpenFile::InGarments, oversizedCaText},
         {"a CA file that is a FIFO", {}, CaFile::Fifo, OpenFile::InGarments, unreadableCaText},
         {"a CA file that is missing", {}, CaFile::Missing, OpenFile::InGarments, unreadableCaText},
@@ -707,16 +694,6 @@ void UploadRequestTest::unusableInputChangesNothing_data()
          OpenFile::None,
          millisecondsText("ZEV_TRANSFER_DEADLINE_MS", "abc")},
         {"the CA file before the open file", {}, CaFile::Missing, OpenFile::None, unreadableCaText},
-        {"a timeout in hexadecimal",
-         {{"ZEV_TRANSFER_TIMEOUT_MS", "0x10"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         millisecondsText("ZEV_TRANSFER_TIMEOUT_MS", "0x10")},
-        {"a deadline past the largest int",
-         {{"ZEV_TRANSFER_DEADLINE_MS", "2147483648"}},
-         CaFile::Test,
-         OpenFile::InGarments,
-         millisecondsText("ZEV_TRANSFER_DEADLINE_MS", "2147483648")},
     };
     for (const Row& row : rows) {
         // The open file's path is read only once the settings have passed.
