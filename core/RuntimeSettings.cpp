@@ -128,7 +128,7 @@ TlsSetup buildTlsSetup(const CaFileKey& caFile)
     if (caFile.size > CA_FILE_SIZE_LIMIT)
         return {SettingProblem::CaFileOversized, std::nullopt};
     QList<QSslCertificate> extra;
-    const TlsSetup read = readCaFile(caFile.path, extra);
+    TlsSetup read = readCaFile(caFile.path, extra);
     if (read.problem != SettingProblem::None)
         return read;
     // Setting any CA list ends Qt's loading of the system's roots as needed, so they are

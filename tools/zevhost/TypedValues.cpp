@@ -20,7 +20,7 @@ QString untypeableOptionError(const QCommandLineParser& parser, std::initializer
         const QString name = QLatin1String(option);
         if (!parser.isSet(name))
             continue;
-        const QString error = untypeableValueError(QStringLiteral("--") + name, parser.value(name));
+        QString error = untypeableValueError(QStringLiteral("--") + name, parser.value(name));
         if (!error.isEmpty())
             return error;
     }
