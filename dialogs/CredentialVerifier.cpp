@@ -36,6 +36,8 @@ QByteArray basicAuthorization(const QString& id, const QString& password)
 // The exchange follows no redirect, so the credentials go nowhere else.
 bool serverAccepts(const QUrl& url, const QByteArray& authorization)
 {
+    if (ZEVAPI::RuntimeSettings::exchangeSettingProblem() != ZEVAPI::RuntimeSettings::SettingProblem::None)
+        return false;
     const std::optional<QSslConfiguration> tls = ZEVAPI::RuntimeSettings::tlsConfiguration();
     if (!tls)
         return false;

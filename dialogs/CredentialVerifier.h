@@ -9,8 +9,9 @@ namespace ZEVAPISample {
 // the server's certificate and host name verified with the library's TLS settings, within
 // the library's transfer timeout and deadline (see core/HttpsExchange.h). Waits in a
 // local event loop. True only for a 2xx answer. With any protocol but https, an end point
-// that is no URL, or a CA file over its size limit, nothing is sent and the answer is
-// false. The library keeps no copy of the password.
+// that is no URL, or settings that make no sound exchange (a millisecond setting that
+// is no number of milliseconds, a CA file that is no readable regular file or is over its
+// size limit), nothing is sent and the answer is false. The library keeps no copy of the password.
 bool verifyCredentialsWithPLMServer(const QString& id, const QString& password);
 
 } // namespace ZEVAPISample

@@ -7,8 +7,10 @@ class QWidget;
 
 namespace ZEVAPI {
 
-// Order in which the host's library window asks for a folder's items.
-enum ZEV_FINDER_SORT { SORT_NONE = 0, SORT_DATE = 1, SORT_NAME = 2, SORT_SIZE = 3 };
+// Order in which the host's library window asks for a folder's items. Its underlying type
+// is fixed, so that every int is one of its values: a newer host may pass a sort that these
+// names do not list.
+enum ZEV_FINDER_SORT : int { SORT_NONE = 0, SORT_DATE = 1, SORT_NAME = 2, SORT_SIZE = 3 };
 
 // The host's library-window plug-in interface. The host calls these through the
 // virtual table, so their order is part of the binary interface.

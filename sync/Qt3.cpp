@@ -10,7 +10,9 @@
 #include "sync/SyncWindowKeyboard.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,13 +43,26 @@ const QPoint CLOSE_ICON_POS(216, 9);
 const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 
-// The image at path when it is a readable file, else a null image. Only such a file is
-// handed to QImage: for one it cannot open, QImage tries the name with each image suffix
-// it knows appended in turn, and could load a file of another name.
+// The widest and tallest window image decoded; a larger one costs its pixels' memory at
+// start-up (a small file can claim 20,000 x 20,000 pixels) and is treated as unreadable.
+const int WINDOW_IMAGE_SIDE_LIMIT = 4096;
+
+// The image at path when it is a readable file whose header gives a size within the limit,
+// else a null image; nothing is decoded before the size is known. The file is opened here
+// under its own name: given a name it cannot open, Qt's image reading tries it with each
+// image suffix it knows appended in turn, and could load a file of another name.
 QImage readableImage(const QString& path)
 {
-    const QFileInfo file(path);
-    return file.isFile() && file.isReadable() ? QImage(path) : QImage();
+    if (!QFileInfo(path).isFile())
+        return QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&file);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > WINDOW_IMAGE_SIDE_LIMIT || size.height() > WINDOW_IMAGE_SIDE_LIMIT)
+        return QImage();
+    return reader.read();
 }
 
 // One of the window's images from the storage folder. Above a device pixel ratio of 1,

@@ -31,6 +31,8 @@ namespace {
 const char CONNECTION_ERROR_TITLE[] = "Connection error ";
 const char TIMEOUT_TEXT[] = "The sync service did not answer in time.";
 const char CLOSED_TEXT[] = "The sync service closed the connection before answering; nothing was synced.";
+const char NO_OPEN_FILE_TEXT[]
+    = "No garment file is open in the host, so there is nothing to sync. Nothing was written or sent.";
 const char NOT_UTF8_TEXT[]
     = "The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.";
 
@@ -62,6 +64,19 @@ QString unusableHostText()
         .arg(RuntimeSettings::syncServiceHostSetting());
 }
 
+QString notMillisecondsText(const char* variable)
+{
+    return QStringLiteral("The setting %1 is not a number of milliseconds from 1 to 2147483647: \"%2\". "
+                          "Nothing was sent.")
+        .arg(QLatin1String(variable), RuntimeSettings::settingText(variable));
+}
+
+QString unreadableCaFileText()
+{
+    return QStringLiteral("The setting ZEV_CA_FILE names no readable regular file: %1. Nothing was sent.")
+        .arg(RuntimeSettings::caFileSetting());
+}
+
 QString oversizedCaFileText()
 {
     return QStringLiteral("The setting ZEV_CA_FILE names a file larger than 16 MiB: %1. Nothing was sent.")
@@ -75,13 +90,38 @@ struct Refusal
     SyncFailure cause = SyncFailure::Unreachable;
 };
 
-// A setting that cannot make a sound request; an empty text when there is none.
+// A setting that cannot make a sound request, the first in the order they are checked:
+// the host, the two millisecond settings, the CA file. An empty text when there is none.
 Refusal unusableSetting()
 {
     if (RuntimeSettings::syncServiceHost().isEmpty())
         return {unusableHostText(), SyncFailure::UnusableHostSetting};
-    if (!RuntimeSettings::tlsConfiguration())
+    using Problem = RuntimeSettings::SettingProblem;
+    switch (RuntimeSettings::exchangeSettingProblem()) {
+    case Problem::TransferTimeoutNotMilliseconds:
+        return {notMillisecondsText(RuntimeSettings::TRANSFER_TIMEOUT_VARIABLE),
+                SyncFailure::UnusableMillisecondsSetting};
+    case Problem::TransferDeadlineNotMilliseconds:
+        return {notMillisecondsText(RuntimeSettings::TRANSFER_DEADLINE_VARIABLE),
+                SyncFailure::UnusableMillisecondsSetting};
+    case Problem::CaFileNotReadable:
+        return {unreadableCaFileText(), SyncFailure::UnreadableCaFile};
+    case Problem::CaFileOversized:
         return {oversizedCaFileText(), SyncFailure::OversizedCaFile};
+    case Problem::None:
+        break;
+    }
+    return {};
+}
+
+// The open file's path that cannot be sent: none, or one that is not UTF-8. An empty text
+// when it can.
+Refusal unusableOpenFilePath(const std::string& path)
+{
+    if (path.empty())
+        return {QString::fromLatin1(NO_OPEN_FILE_TEXT), SyncFailure::NoOpenFile};
+    if (!isLosslessHostText(path))
+        return {QString::fromLatin1(NOT_UTF8_TEXT), SyncFailure::PathNotUtf8};
     return {};
 }
 
@@ -135,8 +175,9 @@ void QtRender::getRequest(QUrl url, QByteArray body)
 {
     const std::optional<QSslConfiguration> tls = RuntimeSettings::tlsConfiguration();
     if (!tls) {
-        showConnectionError(oversizedCaFileText(), syncFailureHelp(SyncFailure::OversizedCaFile, url.host()),
-                            activeUpload);
+        // The CA file changed after the click's checks.
+        const Refusal refusal = unusableSetting();
+        showConnectionError(refusal.text, syncFailureHelp(refusal.cause, url.host()), activeUpload);
         return;
     }
     QNetworkRequest request(url);
@@ -165,8 +206,7 @@ void QtRender::ButtonUploadSlot()
     std::string openFilePath;
     if (refusal.text.isEmpty()) {
         openFilePath = utility->GetOpenFilePath();
-        if (!isLosslessHostText(openFilePath))
-            refusal = {QString::fromLatin1(NOT_UTF8_TEXT), SyncFailure::PathNotUtf8};
+        refusal = unusableOpenFilePath(openFilePath);
     }
     if (!refusal.text.isEmpty()) {
         showConnectionError(refusal.text, syncFailureHelp(refusal.cause, RuntimeSettings::syncServiceHost()), &run);

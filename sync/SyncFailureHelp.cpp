@@ -63,9 +63,20 @@ QString syncFailureHelp(SyncFailure failure, const QString& host)
     case SyncFailure::UnusableHostSetting:
         return QStringLiteral("ZEV_SYNC_HOST must hold a host name alone, such as localhost: no port, path or "
                               "other part of an address. Correct the setting or remove it, then press UPLOAD again.");
+    case SyncFailure::UnusableMillisecondsSetting:
+        return QStringLiteral("The setting takes a whole number of milliseconds in decimal digits alone, such as "
+                              "120000 for two minutes. Correct it, or remove it to use its default, "
+                              "then press UPLOAD again.");
+    case SyncFailure::UnreadableCaFile:
+        return QStringLiteral("ZEV_CA_FILE must name a PEM file of CA certificates that this user can read. "
+                              "Correct the path, or remove the setting to trust only the system's authorities, "
+                              "then press UPLOAD again.");
     case SyncFailure::OversizedCaFile:
         return QStringLiteral("A file of CA certificates is far smaller, so the setting names the wrong file. "
                               "Point ZEV_CA_FILE at the PEM file of the sync service's authority, "
+                              "then press UPLOAD again.");
+    case SyncFailure::NoOpenFile:
+        return QStringLiteral("Open the garment in the host, or save a new one to a file, "
                               "then press UPLOAD again.");
     case SyncFailure::PathNotUtf8:
         return QStringLiteral("The sync service can only be told paths in UTF-8. Save the garment under a "

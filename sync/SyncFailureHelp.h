@@ -16,7 +16,10 @@ enum class SyncFailure {
     ConnectionClosed,
     TimedOut,
     UnusableHostSetting,
+    UnusableMillisecondsSetting,
+    UnreadableCaFile,
     OversizedCaFile,
+    NoOpenFile,
     PathNotUtf8,
     // Any other failure of the connection.
     Unreachable,

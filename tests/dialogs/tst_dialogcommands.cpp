@@ -1,5 +1,6 @@
 // zevhost search and zevhost signin against the built shared library: the dialogs
-// answered from the command line, the plug-in's results printed as they came.
+// answered from the command line, the plug-in's results printed as they came; and the
+// values that zevhost's commands type into the plug-in's fields.
 
 #include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
@@ -43,6 +44,9 @@ private slots:
     void searchRefusesCriteriaTheDialogLacks();
     void signin_data();
     void signin();
+    void untypeableValuesAreRefused_data();
+    void untypeableValuesAreRefused();
+    void longValueIsTypedWhole();
 };
 
 void DialogCommandsTest::initTestCase()
@@ -146,6 +150,79 @@ void DialogCommandsTest::signin()
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(service.requests().size(), requests);
     QVERIFY(!QImage(screenshot).isNull());
+}
+
+void DialogCommandsTest::untypeableValuesAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+
+    const auto row = [](const char* name, const QStringList& arguments, const QString& password, const QString& what,
+                        const char* code) {
+        QTest::addRow("%s", name) << arguments << password
+                                  << QStringLiteral("zevhost: %1 holds the control character U+%2, which no key "
+                                                    "types; give it without control characters such as line breaks\n")
+                                         .arg(what, QLatin1String(code));
+    };
+    const QString pw = QStringLiteral("pass word");
+    // Typed as keys, CR would press the dialog's OK before the rest is typed.
+    row("CR in the sign-in ID", {"signin", "--id", "ana\r@example.com", "--password-env", "PW"}, pw, "--id", "000D");
+    row("LF in the sign-in ID", {"signin", "--id", "ana\n@example.com", "--password-env", "PW"}, pw, "--id", "000A");
+    row("LF in the password from the environment", {"signin", "--id", "ana@example.com", "--password-env", "PW"},
+        QStringLiteral("pass\nword"), "the password in PW", "000A");
+    row("tab in the password option", {"signin", "--id", "ana@example.com", "--password", "pass\tword"}, pw,
+        "--password", "0009");
+    row("CR in the PLM end point",
+        {"signin", "--id", "ana@example.com", "--password-env", "PW", "--plm-endpoint", "localhost:1/x\r"}, pw,
+        "--plm-endpoint", "000D");
+    row("escape in the search name", {"search", "FABRIC", "--name", "silk\x1b"}, pw, "--name", "001B");
+    row("LF in a settings field", {"settings", "--set-url", "plm\nexample.org"}, pw, "--set-url", "000A");
+    row("CR in the version name", {"sync", "--check", "0", "--glb", "--new-version", "v\r2"}, pw, "--new-version",
+        "000D");
+}
+
+void DialogCommandsTest::untypeableValuesAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+    TestSyncService service;
+    QVERIFY2(service.start(TestSyncService::Options()), qPrintable(service.errorString()));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PW"), password);
+    extra.insert(QStringLiteral("ZEV_CA_FILE"), TestSyncService::caFile());
+
+    const ZevhostRun run = zevhost(arguments, extra);
+
+    QCOMPARE(run.errText(), error);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(service.requests().size(), 0);
+}
+
+void DialogCommandsTest::longValueIsTypedWhole()
+{
+    // 100 KB of ID; the field keeps the most a line edit holds, its first 32767 characters,
+    // and the service accepts only those.
+    const QString id = QStringLiteral("ana@example.com").repeated(7000).left(100 * 1000);
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.acceptUser = id.left(32767);
+    options.acceptPassword = QStringLiteral("pass word");
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("ZEV_CA_FILE"), TestSyncService::caFile());
+
+    const ZevhostRun run
+        = zevhost({"signin", "--plm-endpoint", QStringLiteral("localhost:%1/endpoint_uri").arg(service.port()), "--id",
+                   id, "--password", "pass word"},
+                  extra);
+
+    QCOMPARE(run.errText(), QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.outText(), QStringLiteral("dialog shown: true\nsigned in: true\n"));
+    QCOMPARE(service.requests().size(), 1);
 }
 
 ZEV_TEST_MAIN(DialogCommandsTest)

@@ -4,10 +4,12 @@
 
 #include "dialogs/APISignIn.h"
 #include "dialogs/APISigninDialogSample.h"
+#include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/ModalDialogAnswerer.h"
 #include "host/driver/TestSyncService.h"
 #include "plm/PLMSettingDataSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/RecordingTranslator.h"
 #include "tests/support/SlotTable.h"
 #include "tests/support/SyncServiceSettings.h"
@@ -16,12 +18,16 @@
 #include <QGuiApplication>
 #include <QStyle>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using ZEVAPI::LibraryWindowImplPlugin;
 using ZEVAPISample::APISignIn;
 using ZEVAPISample::APISigninDialogSample;
 using ZEVAPISample::PLMSettingDataSample;
+using ZEVHost::MessageBoxRecorder;
 using ZEVHost::ModalDialogAnswerer;
 using ZEVHost::TestSyncService;
 
@@ -87,9 +93,13 @@ quint16 closedPort()
     return port;
 }
 
+// What ZEV_CA_FILE names: the test CA, or a path that is no file to read certificates from.
+enum class CaPlace { TestCa, Fifo, Missing, Folder };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(CaPlace)
 Q_DECLARE_METATYPE(TestSyncService::Certificate)
 Q_DECLARE_METATYPE(TestSyncService::Mode)
 
@@ -119,6 +129,8 @@ private slots:
     void serverProblemsFailTheSignIn();
     void nothingIsSentUnlessHttps_data();
     void nothingIsSentUnlessHttps();
+    void unusableSettingsSendNothing_data();
+    void unusableSettingsSendNothing();
     void waitCursorWhileTheServerHoldsTheAnswer();
 };
 
@@ -498,6 +510,67 @@ void SignInTest::nothingIsSentUnlessHttps()
     QCOMPARE(answerer.count(), 1);
     QVERIFY(!APISignIn::getInstance()->GetSignIn());
     QCOMPARE(service.requests().size(), 0);
+}
+
+void SignInTest::unusableSettingsSendNothing_data()
+{
+    QTest::addColumn<QByteArray>("timeout");
+    QTest::addColumn<QByteArray>("deadline");
+    QTest::addColumn<CaPlace>("caFile");
+
+    QTest::newRow("a timeout in hexadecimal") << QByteArray("0x10") << QByteArray() << CaPlace::TestCa;
+    QTest::newRow("a timeout with a leading zero") << QByteArray("010") << QByteArray() << CaPlace::TestCa;
+    QTest::newRow("a deadline that is no number") << QByteArray() << QByteArray("abc") << CaPlace::TestCa;
+    QTest::newRow("a deadline past the largest int") << QByteArray() << QByteArray("2147483648") << CaPlace::TestCa;
+    QTest::newRow("a CA file that is a FIFO") << QByteArray() << QByteArray() << CaPlace::Fifo;
+    QTest::newRow("a CA file that is missing") << QByteArray() << QByteArray() << CaPlace::Missing;
+    QTest::newRow("a CA file that is a folder") << QByteArray() << QByteArray() << CaPlace::Folder;
+}
+
+void SignInTest::unusableSettingsSendNothing()
+{
+    QFETCH(QByteArray, timeout);
+    QFETCH(QByteArray, deadline);
+    QFETCH(CaPlace, caFile);
+    if (!timeout.isNull())
+        qputenv("ZEV_TRANSFER_TIMEOUT_MS", timeout);
+    if (!deadline.isNull())
+        qputenv("ZEV_TRANSFER_DEADLINE_MS", deadline);
+    QTemporaryDir caFolder;
+    const QByteArray caPath = QFile::encodeName(caFolder.filePath(QStringLiteral("ca.pem")));
+    if (caFile == CaPlace::Fifo)
+        QCOMPARE(::mkfifo(caPath.constData(), 0600), 0);
+    if (caFile == CaPlace::Folder)
+        QVERIFY(QDir().mkpath(QFile::decodeName(caPath)));
+    if (caFile != CaPlace::TestCa)
+        qputenv("ZEV_CA_FILE", caPath);
+    // A server that counts the connections it gets: even one that cannot verify the
+    // server's certificate would show here.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&server, &connections] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++connections;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    pointPLMSettingsAt(server.serverPort());
+    LibraryWindowImplPlugin plugin;
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword));
+    MessageBoxRecorder boxes;
+
+    {
+        HangGuard guard("a sign-in with unusable settings", std::chrono::seconds(20));
+        QVERIFY(!plugin.Signin());
+    }
+
+    QCOMPARE(answerer.count(), 1);
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    QCOMPARE(connections, 0);
+    QVERIFY(!server.hasPendingConnections());
+    QCOMPARE(boxes.boxes().size(), 0);
 }
 
 void SignInTest::waitCursorWhileTheServerHoldsTheAnswer()

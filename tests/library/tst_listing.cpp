@@ -244,7 +244,9 @@ void ListingTest::dateTimeOrder_data()
     QTest::addColumn<QStringList>("ids");
 
     const QStringList twoDates {"2020-07-14.09:05:33", "2020-01-02.23:59:59"};
-    for (int sort : {int(ZEVAPI::SORT_DATE), int(ZEVAPI::SORT_NAME), int(ZEVAPI::SORT_SIZE)}) {
+    // Every non-zero value orders by date-time, also those the host's names do not list, as
+    // a newer host may pass.
+    for (int sort : {int(ZEVAPI::SORT_DATE), int(ZEVAPI::SORT_NAME), int(ZEVAPI::SORT_SIZE), 99, -1}) {
         QTest::addRow("sort %d ascending: January first", sort) << sort << true << twoDates << QStringList {"1", "0"};
         QTest::addRow("sort %d descending: January last", sort) << sort << false << twoDates << QStringList {"0", "1"};
     }

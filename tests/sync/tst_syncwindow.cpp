@@ -159,6 +159,8 @@ private slots:
     void colorwayNamesAreDrawnAsWritten();
     void accessibleNames();
     void plainImagesAtRatioOne();
+    void imagesOverTheSizeLimitAreNotRead_data();
+    void imagesOverTheSizeLimitAreNotRead();
 
 private:
     ZEVHost::GarmentHost host;
@@ -169,6 +171,9 @@ void SyncWindowTest::initTestCase()
     // The window reads its images from the storage folder under HOME: only in a sandbox.
     QVERIFY2(qEnvironmentVariableIsSet("ZEV_TEST_SANDBOX"), "run through tests/sandbox.sh");
     QVERIFY(QDir().mkpath(SAMPLE_STORAGE_DIRECTORY));
+    // A garment is open, so that a key that presses UPLOAD meets no refusal; with no output
+    // checked, the click writes and sends nothing.
+    host.setOpenFilePath(QDir::current().absoluteFilePath(QStringLiteral("coat.zprj")));
 }
 
 void SyncWindowTest::cleanup()
@@ -823,6 +828,28 @@ void SyncWindowTest::plainImagesAtRatioOne()
     QCOMPARE(image.pixel(12, 5) & RGB_MASK, LOGO);
     QCOMPARE(image.pixel(195, 12) & RGB_MASK, MINIMIZE_ICON);
     QCOMPARE(image.pixel(220, 12) & RGB_MASK, CLOSE_ICON);
+}
+
+void SyncWindowTest::imagesOverTheSizeLimitAreNotRead_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("4096 wide") << QSize(4096, 1) << true;
+    QTest::newRow("4096 tall") << QSize(1, 4096) << true;
+    QTest::newRow("4097 wide") << QSize(4097, 1) << false;
+    QTest::newRow("4097 tall") << QSize(1, 4097) << false;
+}
+
+void SyncWindowTest::imagesOverTheSizeLimitAreNotRead()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, read);
+    for (const char* name : {"logo.png", "m1.png", "c1.png"})
+        writeImage(QLatin1String(name), size, LOGO);
+
+    const QtRender window;
+    for (const QImage* image : {&window.logoImage, &window.minimizeImage, &window.closeImage})
+        QCOMPARE(image->size(), read ? size : QSize(0, 0));
 }
 
 ZEV_TEST_MAIN(SyncWindowTest)

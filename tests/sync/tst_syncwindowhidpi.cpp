@@ -22,7 +22,7 @@ const QRgb PLAIN = qRgb(200, 0, 0) & RGB_MASK;
 const QRgb STRIPE_A = qRgb(0, 200, 0) & RGB_MASK;
 const QRgb STRIPE_B = qRgb(0, 0, 200) & RGB_MASK;
 
-enum class File { None, Plain, Striped, Unreadable };
+enum class File { None, Plain, Striped, Unreadable, TooWide };
 
 // A plain image is one colour; a striped one alternates its colours from pixel column to
 // pixel column, which only a drawing at full resolution keeps apart.
@@ -37,7 +37,8 @@ void writeImage(const QString& name, File kind, const QSize& size)
         QVERIFY(file.write("not a picture") > 0);
         return;
     }
-    QImage image(size, QImage::Format_RGB32);
+    // One pixel wider than a window image may be, whatever its place.
+    QImage image(kind == File::TooWide ? QSize(4097, size.height()) : size, QImage::Format_RGB32);
     image.fill(QColor(PLAIN));
     if (kind == File::Striped) {
         for (int x = 0; x < size.width(); ++x) {
@@ -112,6 +113,7 @@ void SyncWindowHiDpiTest::imageFiles_data()
     QTest::newRow("only the @2x file") << File::None << File::Striped << fromDoubled;
     QTest::newRow("no @2x file: the plain one") << File::Plain << File::None << fromPlain;
     QTest::newRow("unreadable @2x file: the plain one") << File::Plain << File::Unreadable << fromPlain;
+    QTest::newRow("@2x file over the size limit: the plain one") << File::Plain << File::TooWide << fromPlain;
     QTest::newRow("neither file") << File::None << File::None << QStringList {"null", "null", "null"};
 }
 

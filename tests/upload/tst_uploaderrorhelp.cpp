@@ -31,7 +31,10 @@ enum class Fault {
     ClosedBeforeAnswer,
     NeverAnswers,
     UnusableHostSetting,
+    TimeoutNotMilliseconds,
+    UnreadableCaFile,
     OversizedCaFile,
+    NoOpenFile,
     PathNotUtf8,
 };
 
@@ -110,12 +113,28 @@ void UploadErrorHelpTest::boxExplainsTheFailure_data()
         QStringLiteral("ZEV_SYNC_HOST must hold a host name alone, such as localhost: no port, path or other part of "
                        "an address. Correct the setting or remove it, then press UPLOAD again."),
         false);
-    // CA stands for the oversized file's path.
+    row("timeout that is no number of milliseconds", Fault::TimeoutNotMilliseconds,
+        QStringLiteral("The setting ZEV_TRANSFER_TIMEOUT_MS is not a number of milliseconds from 1 to 2147483647: "
+                       "\"2s\". Nothing was sent."),
+        QStringLiteral("The setting takes a whole number of milliseconds in decimal digits alone, such as 120000 for "
+                       "two minutes. Correct it, or remove it to use its default, then press UPLOAD again."),
+        false);
+    // CA stands for the CA file's path.
+    row("CA file that is missing", Fault::UnreadableCaFile,
+        QStringLiteral("The setting ZEV_CA_FILE names no readable regular file: CA. Nothing was sent."),
+        QStringLiteral("ZEV_CA_FILE must name a PEM file of CA certificates that this user can read. Correct the "
+                       "path, or remove the setting to trust only the system's authorities, then press UPLOAD "
+                       "again."),
+        false);
     row("CA file over 16 MiB", Fault::OversizedCaFile,
         QStringLiteral("The setting ZEV_CA_FILE names a file larger than 16 MiB: CA. Nothing was sent."),
         QStringLiteral("A file of CA certificates is far smaller, so the setting names the wrong file. Point "
                        "ZEV_CA_FILE at the PEM file of the sync service's authority, then press UPLOAD again."),
         false);
+    row("no open file", Fault::NoOpenFile,
+        QStringLiteral("No garment file is open in the host, so there is nothing to sync. Nothing was written or "
+                       "sent."),
+        QStringLiteral("Open the garment in the host, or save a new one to a file, then press UPLOAD again."), false);
     row("open file's path not UTF-8", Fault::PathNotUtf8,
         QStringLiteral("The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent."),
         QStringLiteral("The sync service can only be told paths in UTF-8. Save the garment under a folder and file "
@@ -161,6 +180,15 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
     case Fault::UnusableHostSetting:
         qputenv("ZEV_SYNC_HOST", "localhost#x");
         break;
+    case Fault::TimeoutNotMilliseconds:
+        qputenv("ZEV_TRANSFER_TIMEOUT_MS", "2s");
+        break;
+    case Fault::UnreadableCaFile: {
+        const QString missing = caFolder.filePath(QStringLiteral("ca.pem"));
+        qputenv("ZEV_CA_FILE", QFile::encodeName(missing));
+        text.replace(QStringLiteral(": CA."), QStringLiteral(": %1.").arg(missing));
+        break;
+    }
     case Fault::OversizedCaFile: {
         const QString oversized = caFolder.filePath(QStringLiteral("big-ca.pem"));
         QVERIFY(writeOversizedCaFile(oversized));
@@ -175,6 +203,8 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
     SyncWindowScene scene;
     if (fault == Fault::PathNotUtf8)
         scene.host.setOpenFilePathBytes(QFile::encodeName(scene.openFolder) + "/\xff\xfe.zprj");
+    if (fault == Fault::NoOpenFile)
+        scene.host.setOpenFilePathBytes(QByteArray());
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
     MessageBoxRecorder boxes;

@@ -2,10 +2,12 @@
 // steps, the exact request on the wire, the NEW VERSION field, and one "Connection error "
 // box for each way the exchange can fail.
 
+#include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
 #include "host/driver/Typing.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
@@ -23,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+#include <sys/stat.h>
 
 using ZEVHost::MessageBoxRecorder;
 using ZEVHost::TestSyncService;
@@ -55,6 +59,44 @@ bool writeRawFile(const QByteArray& path, const QByteArray& content)
     std::ofstream file(rawPath(path), std::ios::binary);
     file.write(content.constData(), content.size());
     return bool(file);
+}
+
+// Settings set for a test, by name.
+using Settings = QList<QPair<QByteArray, QByteArray>>;
+
+// What ZEV_CA_FILE names: the test CA (the usual setting), or a path that is no file to
+// read certificates from.
+enum class CaFile { Test, Oversized, Fifo, Missing, Folder, MissingNotUtf8 };
+
+// Where the host's open file lies: in "garments" under the working directory, in a folder
+// whose name is not UTF-8, or nowhere (the host gives an empty path).
+enum class OpenFile { InGarments, NotUtf8Folder, None };
+
+QByteArray caFileName(CaFile kind)
+{
+    switch (kind) {
+    case CaFile::Folder:
+        return "ca-folder";
+    case CaFile::MissingNotUtf8:
+        return "missing-\xff\xfe.pem";
+    default:
+        return "ca.pem";
+    }
+}
+
+// Puts at path what the kind names (nothing for the test CA, which has its own file).
+bool placeCaFile(CaFile kind, const QByteArray& path)
+{
+    switch (kind) {
+    case CaFile::Oversized:
+        return writeOversizedCaFile(QFile::decodeName(path));
+    case CaFile::Fifo:
+        return ::mkfifo(path.constData(), 0600) == 0;
+    case CaFile::Folder:
+        return std::filesystem::create_directory(rawPath(path));
+    default:
+        return true;
+    }
 }
 
 // Counts the connections that reach the given loopback places, closing each at once: a
@@ -96,6 +138,9 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(CaFile)
+Q_DECLARE_METATYPE(OpenFile)
+
 class UploadRequestTest : public QObject
 {
     Q_OBJECT
@@ -118,6 +163,11 @@ private slots:
     void answerBodyIsDropped();
     void unusableInputChangesNothing_data();
     void unusableInputChangesNothing();
+    void millisecondSettingsFollowTheirRule_data();
+    void millisecondSettingsFollowTheirRule();
+    void millisecondSettingsBetweenBlanksAreUsed_data();
+    void millisecondSettingsBetweenBlanksAreUsed();
+    void caFileIsOpenedByTheBytesOfItsPath();
     void usableSyncHostIsTrimmed();
     void changedCaFileIsReadAgain();
 
@@ -147,6 +197,7 @@ void UploadRequestTest::cleanup()
     QDir(QDir::current().absoluteFilePath(QStringLiteral("garments"))).removeRecursively();
     std::filesystem::remove_all(rawPath(QFile::encodeName(QDir::currentPath()) + '/' + NOT_UTF8_FOLDER));
     QDir(QDir::current().absoluteFilePath(QString::fromLocal8Bit(NOT_UTF8_FOLDER))).removeRecursively();
+    QDir(QDir::current().absoluteFilePath(QStringLiteral("Turntable"))).removeRecursively();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -224,6 +275,7 @@ void UploadRequestTest::requestCarriesPathAndVersionChoice_data()
         QString body;
     };
     const QString coat = QStringLiteral("%2Fgarments%2Fcoat.zprj");
+    const QString longName = QStringLiteral("Fr\u00fch\u00adling \u00e9t\u00e9 v2 ").repeated(50);
     const Row rows[] = {
         {"blanks, non-ASCII letters, a plus and a percent sign in the path", QStringLiteral("garments/a b/M\u00e4ntel"),
          QStringLiteral("Gr\u00f6\u00dfe+1 100%.zprj"), false, QString(), false,
@@ -235,6 +287,10 @@ void UploadRequestTest::requestCarriesPathAndVersionChoice_data()
         {"non-ASCII version name sent as it is", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true,
          QStringLiteral("Fr\u00fchling \u00e9t\u00e9 \u00df"), false, coat,
          QStringLiteral("{\"createNewVersion\":true,\"versionName\":\"Fr\u00fchling \u00e9t\u00e9 \u00df\"}")},
+        // Past its first 256 characters a long text is typed in runs; the soft hyphen is a
+        // key of its own.
+        {"long version name", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true, longName, false, coat,
+         QStringLiteral("{\"createNewVersion\":true,\"versionName\":\"%1\"}").arg(longName)},
         {"new version switched off after typing", QStringLiteral("garments"), QStringLiteral("coat.zprj"), true,
          QStringLiteral("v2"), true, coat, QStringLiteral(R"({"createNewVersion":false,"versionName":""})")},
     };
@@ -557,84 +613,139 @@ void UploadRequestTest::answerBodyIsDropped()
 
 void UploadRequestTest::unusableInputChangesNothing_data()
 {
-    QTest::addColumn<QByteArray>("syncHost");
-    QTest::addColumn<bool>("oversizedCaFile");
-    QTest::addColumn<QByteArray>("openFolder");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<CaFile>("caFile");
+    QTest::addColumn<OpenFile>("openFile");
     QTest::addColumn<QStringList>("hostCalls");
     QTest::addColumn<QString>("text");
 
     struct Row
     {
-        const char* name;
-        QByteArray syncHost;
-        bool oversizedCaFile;
-        QByteArray openFolder;
+        QByteArray name;
+        Settings settings;
+        CaFile caFile;
+        OpenFile openFile;
+        QString text;
     };
-    const QByteArray garments("garments");
+    const auto hostText = [](const char* value) {
+        return QStringLiteral("The setting ZEV_SYNC_HOST is not a host name: \"%1\". Nothing was sent.")
+            .arg(QLatin1String(value));
+    };
+    const auto millisecondsText = [](const char* name, const char* value) {
+        return QStringLiteral("The setting %1 is not a number of milliseconds from 1 to 2147483647: \"%2\". "
+                              "Nothing was sent.")
+            .arg(QLatin1String(name), QLatin1String(value));
+    };
+    // %1 stands for the CA file's path.
+    const QString unreadableCaText
+        = QStringLiteral("The setting ZEV_CA_FILE names no readable regular file: %1. Nothing was sent.");
+    const QString oversizedCaText
+        = QStringLiteral("The setting ZEV_CA_FILE names a file larger than 16 MiB: %1. Nothing was sent.");
+    const QString noOpenFileText = QStringLiteral(
+        "No garment file is open in the host, so there is nothing to sync. Nothing was written or sent.");
+    const QString notUtf8Text
+        = QStringLiteral("The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.");
+
+    // The box of a setting set to a bad value.
+    const auto settingText = [&](const char* name, const char* value) {
+        return qstrcmp(name, "ZEV_SYNC_HOST") == 0 ? hostText(value) : millisecondsText(name, value);
+    };
+    // One setting set to a bad value, the rest sound.
+    const auto badSetting = [&](const char* rowName, const char* name, const char* value) {
+        return Row {rowName, {{name, value}}, CaFile::Test, OpenFile::InGarments, settingText(name, value)};
+    };
+
     // Inputs that cannot make a sound request. Joined into the URL as they stand, the host
     // values would send it to another port, path or machine, or nowhere.
     const Row rows[] = {
-        {"a fragment in the host setting", "localhost#x", false, garments},
-        {"a path and query in the host setting", "127.0.0.1/x?y", false, garments},
-        {"user information in the host setting", "localhost@127.0.0.2", false, garments},
-        {"a port in the host setting", "localhost:1234", false, garments},
-        {"an IPv6 address without brackets", "::1", false, garments},
-        {"a blank inside the host setting", "local host", false, garments},
-        {"a CA file over 16 MiB", QByteArray(), true, garments},
-        {"an open file's path that is not UTF-8", QByteArray(), false, NOT_UTF8_FOLDER},
+        badSetting("a fragment in the host setting", "ZEV_SYNC_HOST", "localhost#x"),
+        badSetting("a path and query in the host setting", "ZEV_SYNC_HOST", "127.0.0.1/x?y"),
+        badSetting("user information in the host setting", "ZEV_SYNC_HOST", "localhost@127.0.0.2"),
+        badSetting("a port in the host setting", "ZEV_SYNC_HOST", "localhost:1234"),
+        badSetting("an IPv6 address without brackets", "ZEV_SYNC_HOST", "::1"),
+        badSetting("a blank inside the host setting", "ZEV_SYNC_HOST", "local host"),
+        badSetting("a timeout in hexadecimal", "ZEV_TRANSFER_TIMEOUT_MS", "0x10"),
+        badSetting("a deadline past the largest int", "ZEV_TRANSFER_DEADLINE_MS", "2147483648"),
+        {"a CA file over 16 MiB", {}, CaFile::Oversized, OpenFile::InGarments, oversizedCaText},
+        {"a CA file that is a FIFO", {}, CaFile::Fifo, OpenFile::InGarments, unreadableCaText},
+        {"a CA file that is missing", {}, CaFile::Missing, OpenFile::InGarments, unreadableCaText},
+        {"a CA file that is a folder", {}, CaFile::Folder, OpenFile::InGarments, unreadableCaText},
+        {"a missing CA file whose path is not UTF-8",
+         {},
+         CaFile::MissingNotUtf8,
+         OpenFile::InGarments,
+         unreadableCaText},
+        {"no open file", {}, CaFile::Test, OpenFile::None, noOpenFileText},
+        {"an open file's path that is not UTF-8", {}, CaFile::Test, OpenFile::NotUtf8Folder, notUtf8Text},
+        // The first refusal that applies is the one shown.
+        {"the host setting before the millisecond settings",
+         {{"ZEV_SYNC_HOST", "localhost:1234"}, {"ZEV_TRANSFER_TIMEOUT_MS", "abc"}},
+         CaFile::Missing,
+         OpenFile::None,
+         hostText("localhost:1234")},
+        {"the timeout before the deadline",
+         {{"ZEV_TRANSFER_TIMEOUT_MS", "0"}, {"ZEV_TRANSFER_DEADLINE_MS", "abc"}},
+         CaFile::Missing,
+         OpenFile::None,
+         millisecondsText("ZEV_TRANSFER_TIMEOUT_MS", "0")},
+        {"the deadline before the CA file",
+         {{"ZEV_TRANSFER_DEADLINE_MS", "abc"}},
+         CaFile::Missing,
+         OpenFile::None,
+         millisecondsText("ZEV_TRANSFER_DEADLINE_MS", "abc")},
+        {"the CA file before the open file", {}, CaFile::Missing, OpenFile::None, unreadableCaText},
     };
     for (const Row& row : rows) {
-        QString text;
-        QStringList hostCalls;
-        if (!row.syncHost.isNull()) {
-            text = QStringLiteral("The setting ZEV_SYNC_HOST is not a host name: \"%1\". Nothing was sent.")
-                       .arg(QString::fromLatin1(row.syncHost));
-        } else if (row.oversizedCaFile) {
-            text = QStringLiteral("The setting ZEV_CA_FILE names a file larger than 16 MiB: %1. Nothing was sent.");
-        } else {
-            text = QStringLiteral("The open file's path is not valid UTF-8, so it cannot be sent. "
-                                  "Nothing was written or sent.");
-            hostCalls << QStringLiteral("GetOpenFilePath()");
-        }
-        QTest::addRow("%s", row.name) << row.syncHost << row.oversizedCaFile << row.openFolder << hostCalls << text;
+        // The open file's path is read only once the settings have passed.
+        const bool pathRefused = row.text == noOpenFileText || row.text == notUtf8Text;
+        QTest::addRow("%s", row.name.constData())
+            << row.settings << row.caFile << row.openFile
+            << (pathRefused ? QStringList {"GetOpenFilePath()"} : QStringList()) << row.text;
     }
 }
 
 void UploadRequestTest::unusableInputChangesNothing()
 {
-    QFETCH(QByteArray, syncHost);
-    QFETCH(bool, oversizedCaFile);
-    QFETCH(QByteArray, openFolder);
+    QFETCH(Settings, settings);
+    QFETCH(CaFile, caFile);
+    QFETCH(OpenFile, openFile);
     QFETCH(QStringList, hostCalls);
     QFETCH(QString, text);
 
     QVERIFY(startService());
     ElsewhereListener elsewhere;
     QVERIFY(elsewhere.listen());
-    if (!syncHost.isNull())
-        qputenv("ZEV_SYNC_HOST", syncHost);
-    QTemporaryDir caFolder;
-    if (oversizedCaFile) {
-        const QString caFile = caFolder.filePath(QStringLiteral("big-ca.pem"));
-        QVERIFY(writeOversizedCaFile(caFile));
-        qputenv("ZEV_CA_FILE", QFile::encodeName(caFile));
-        text = text.arg(caFile);
-    }
     // Should a request go out after all, a listener that never answers cannot hold the test up.
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "3000");
+    for (const auto& [name, value] : settings)
+        qputenv(name.constData(), value);
+    QTemporaryDir caFolder;
+    const QByteArray caPath = QFile::encodeName(caFolder.path()) + '/' + caFileName(caFile);
+    QVERIFY(placeCaFile(caFile, caPath));
+    if (caFile != CaFile::Test) {
+        qputenv("ZEV_CA_FILE", caPath);
+        text = text.arg(QFile::decodeName(caPath));
+    }
 
-    // The garment's folder with an earlier upload's turntable folder in it.
-    const QByteArray folder = QFile::encodeName(QDir::currentPath()) + '/' + openFolder;
+    // The garment's folder with an earlier upload's turntable folder in it; without an open
+    // file, the turntable folder that an empty path names: the one in the working directory.
+    const QByteArray workingDirectory = QFile::encodeName(QDir::currentPath());
+    const QByteArray folder = openFile == OpenFile::None
+        ? workingDirectory
+        : workingDirectory + '/' + (openFile == OpenFile::NotUtf8Folder ? NOT_UTF8_FOLDER : QByteArray("garments"));
     const QByteArray oldImage = folder + "/Turntable/Old/Old.png";
     std::filesystem::create_directories(rawPath(folder + "/Turntable/Old"));
     QVERIFY(writeRawFile(oldImage, "old"));
-    scene->host.setOpenFilePathBytes(folder + "/coat.zprj");
+    scene->host.setOpenFilePathBytes(openFile == OpenFile::None ? QByteArray() : folder + "/coat.zprj");
     QVERIFY(scene->show());
     scene->chooseRedAndGreenWithBothOutputs();
     scene->host.log().clear();
     MessageBoxRecorder boxes;
 
-    scene->upload();
+    {
+        HangGuard guard("an upload with unusable input", std::chrono::seconds(20));
+        scene->upload();
+    }
 
     QCOMPARE(service->requests().size(), 0);
     QCOMPARE(elsewhere.connections(), 0);
@@ -642,14 +753,95 @@ void UploadRequestTest::unusableInputChangesNothing()
     // the garment's folder under the name its path decodes to.
     QVERIFY(std::filesystem::is_regular_file(rawPath(oldImage)));
     QVERIFY(!std::filesystem::exists(rawPath(folder + "/coat.zprj")));
-    const auto workingDirectory = std::filesystem::directory_iterator(std::filesystem::current_path());
-    QCOMPARE(std::distance(begin(workingDirectory), end(workingDirectory)), 1);
+    const auto entries = std::filesystem::directory_iterator(std::filesystem::current_path());
+    QCOMPARE(std::distance(begin(entries), end(entries)), 1);
     QCOMPARE(scene->host.log().calls(), hostCalls);
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
     QCOMPARE(shown.first().text, text);
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void UploadRequestTest::millisecondSettingsFollowTheirRule_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    // The value taken, or 0 for one that is refused.
+    QTest::addColumn<int>("milliseconds");
+
+    for (const char* name : {"ZEV_TRANSFER_TIMEOUT_MS", "ZEV_TRANSFER_DEADLINE_MS"}) {
+        for (const char* value : {"0x10", "010", "1e3", "abc", "-5", "+5", "0", "2147483648", "2 000", "\xd9\xa2"})
+            QTest::addRow("%s %s refused", name, value) << QByteArray(name) << QByteArray(value) << 0;
+        const int fallback = qstrcmp(name, "ZEV_TRANSFER_TIMEOUT_MS") == 0 ? 120000 : 300000;
+        QTest::addRow("%s 2000", name) << QByteArray(name) << QByteArray("2000") << 2000;
+        QTest::addRow("%s 2000 between blanks", name) << QByteArray(name) << QByteArray(" 2000 ") << 2000;
+        QTest::addRow("%s 2147483647", name) << QByteArray(name) << QByteArray("2147483647") << 2147483647;
+        QTest::addRow("%s blank: the default", name) << QByteArray(name) << QByteArray(" \t") << fallback;
+        QTest::addRow("%s unset: the default", name) << QByteArray(name) << QByteArray() << fallback;
+    }
+}
+
+void UploadRequestTest::millisecondSettingsFollowTheirRule()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(int, milliseconds);
+    using ZEVAPI::RuntimeSettings::SettingProblem;
+    const bool timeout = name == "ZEV_TRANSFER_TIMEOUT_MS";
+    if (!value.isNull())
+        qputenv(name.constData(), value);
+
+    const SettingProblem refused
+        = timeout ? SettingProblem::TransferTimeoutNotMilliseconds : SettingProblem::TransferDeadlineNotMilliseconds;
+    QCOMPARE(ZEVAPI::RuntimeSettings::exchangeSettingProblem(), milliseconds == 0 ? refused : SettingProblem::None);
+    if (milliseconds != 0) {
+        QCOMPARE(timeout ? ZEVAPI::RuntimeSettings::transferTimeoutMs() : ZEVAPI::RuntimeSettings::transferDeadlineMs(),
+                 milliseconds);
+    }
+}
+
+void UploadRequestTest::millisecondSettingsBetweenBlanksAreUsed_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("ZEV_TRANSFER_TIMEOUT_MS") << QByteArray("ZEV_TRANSFER_TIMEOUT_MS");
+    QTest::newRow("ZEV_TRANSFER_DEADLINE_MS") << QByteArray("ZEV_TRANSFER_DEADLINE_MS");
+}
+
+void UploadRequestTest::millisecondSettingsBetweenBlanksAreUsed()
+{
+    QFETCH(QByteArray, name);
+    QVERIFY(startService());
+    qputenv(name.constData(), " 2000 ");
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+
+    QCOMPARE(service->requests().size(), 1);
+    QCOMPARE(boxes.boxes().size(), 0);
+}
+
+void UploadRequestTest::caFileIsOpenedByTheBytesOfItsPath()
+{
+    QVERIFY(startService());
+    // Under a folder whose name is not UTF-8; cleanup() removes it.
+    const QByteArray caFolder = QFile::encodeName(QDir::currentPath()) + '/' + NOT_UTF8_FOLDER;
+    QVERIFY(std::filesystem::create_directory(rawPath(caFolder)));
+    const QByteArray caPath = caFolder + "/ca.pem";
+    QFile ca(TestSyncService::caFile());
+    QVERIFY(ca.open(QIODevice::ReadOnly));
+    QVERIFY(writeRawFile(caPath, ca.readAll()));
+    qputenv("ZEV_CA_FILE", caPath);
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+
+    scene->upload();
+
+    QCOMPARE(boxes.boxes().size(), 0);
+    QCOMPARE(service->requests().size(), 1);
 }
 
 void UploadRequestTest::usableSyncHostIsTrimmed()

@@ -8,6 +8,7 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SettingsPage.h"
+#include "tools/zevhost/TypedValues.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -139,6 +140,9 @@ int runSearch(HostSession& session, const QCommandLineParser& parser)
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return session.fail(QStringLiteral("expected exactly one ITEM_ID"));
+    const QString untypeable = untypeableOptionError(parser, {"name"});
+    if (!untypeable.isEmpty())
+        return session.fail(untypeable);
     if (!session.start())
         return 1;
 
@@ -243,6 +247,12 @@ int runSignin(HostSession& session, const QCommandLineParser& parser)
             return session.fail(QStringLiteral("the environment variable %1 is not set").arg(name));
         password = qEnvironmentVariable(name.toLocal8Bit().constData());
     }
+    QString untypeable = untypeableOptionError(parser, {"id", "password", "plm-endpoint"});
+    if (untypeable.isEmpty() && parser.isSet(QStringLiteral("password-env")))
+        untypeable = untypeableValueError(
+            QStringLiteral("the password in %1").arg(parser.value(QStringLiteral("password-env"))), password);
+    if (!untypeable.isEmpty())
+        return session.fail(untypeable);
     if (!session.start() || !applyPLMSettings(session, parser))
         return 1;
 

@@ -7,6 +7,7 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/SettingsPage.h"
+#include "tools/zevhost/TypedValues.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,6 +40,9 @@ int runSettings(HostSession& session, const QCommandLineParser& parser)
     const QString protocol = parser.value(QStringLiteral("set-protocol"));
     if (parser.isSet(QStringLiteral("set-protocol")) && !plmProtocolChoices().contains(protocol))
         return session.fail(QStringLiteral("--set-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
+    const QString untypeable = untypeableOptionError(parser, {"set-url", "set-endpoint", "set-config"});
+    if (!untypeable.isEmpty())
+        return session.fail(untypeable);
     if (!session.start())
         return 1;
     ZEVAPI::LibraryWindowInterface* plugin = session.plugin();

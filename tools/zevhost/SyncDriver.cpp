@@ -3,6 +3,7 @@
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/Typing.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/TypedValues.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,7 +79,8 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
     choices.renderTurntable = parser.isSet(TURNTABLE);
     choices.newVersion = parser.isSet(NEW_VERSION);
     choices.versionName = parser.value(NEW_VERSION);
-    return true;
+    error = untypeableOptionError(parser, {"new-version"});
+    return error.isEmpty();
 }
 
 QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QString& error)

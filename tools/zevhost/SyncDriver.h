@@ -44,7 +44,8 @@ struct SyncOutcome
 
 // --check 0,2, --glb, --turntable, --new-version NAME.
 void addSyncChoiceOptions(QCommandLineParser& parser);
-// False with error set when --check is not a list of indexes.
+// False with error set when --check is not a list of indexes or --new-version holds a
+// character that no key types.
 bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QString& error);
 
 // Starts the session if needed, runs the placed "Tandro SYNC" action and makes the choices
