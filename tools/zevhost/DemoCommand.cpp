@@ -9,13 +9,13 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/InstallLayout.h"
+#include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace ZEVHost {
 namespace {
@@ -67,7 +67,7 @@ void printRequest(QTextStream& out, const TestSyncService::Request& request)
 
 int runDemo(HostSession& session, const QCommandLineParser& parser)
 {
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     if (!folder.isValid())
         return session.fail(QStringLiteral("cannot make a temporary folder"));
     folder.setAutoRemove(!parser.isSet(KEEP));
@@ -81,6 +81,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     if (!TestSyncService::makeCertificates(serviceDir, certificates, error))
         return session.fail(error);
     TestSyncService service;
+    const OnInterrupt stopService([&service] { service.stop(); });
     TestSyncService::Options options;
     options.port = SYNC_SERVICE_PORT;
     options.portWaitMs = 0;

@@ -6,13 +6,13 @@
 #include "host/driver/Screenshot.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace ZEVHost {
@@ -109,19 +109,19 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
 {
     const QString output = parser.value(OUTPUT);
     if (output.isEmpty())
-        return session.fail(QStringLiteral("screenshot needs --output FILE.png"));
+        return session.refuse(QStringLiteral("screenshot needs --output FILE.png"));
     const bool progress = parser.isSet(PROGRESS);
     const bool errorBox = parser.isSet(ERROR_BOX);
     if (progress && errorBox)
-        return session.fail(QStringLiteral("screenshot takes --progress or --error-box, not both"));
+        return session.refuse(QStringLiteral("screenshot takes --progress or --error-box, not both"));
     SyncChoices choices;
     QString error;
     if (!readSyncChoices(parser, choices, error))
-        return session.fail(error);
+        return session.refuse(error);
 
     // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
     // this machine's, and the click is made only while nothing listens on its port.
-    std::unique_ptr<QTemporaryDir> garmentFolder;
+    std::unique_ptr<TemporaryFolder> garmentFolder;
     if (progress || errorBox) {
         qputenv("ZEV_SYNC_HOST", "localhost");
         if (!syncPortIsFree())
