@@ -65,7 +65,7 @@ QString argumentMistake(const Command& command, const QStringList& arguments)
                                    : QStringLiteral("%1 takes no arguments, got \"%2\"").arg(name, arguments.first());
     const QString argument = QLatin1String(command.argument);
     if (arguments.isEmpty())
-        return QStringLiteral("%1 needs a %2").arg(name, argument);
+        return QStringLiteral("%1 needs one %2").arg(name, argument);
     if (arguments.size() > 1)
         return QStringLiteral("%1 takes one %2, got %3 arguments").arg(name, argument).arg(arguments.size());
     return QString();
