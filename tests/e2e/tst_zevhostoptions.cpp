@@ -136,7 +136,7 @@ void ZevhostOptionsTest::commandLine_data()
             false);
 
     auto refused = [](const char* name, const QStringList& arguments, const QString& mistake) {
-        const QString command = arguments.first();
+        const QString& command = arguments.first();
         QTest::addRow("%s", name) << arguments << false << false << 64
                                   << QStringLiteral("zevhost: ") + mistake + QLatin1Char('\n') + usageOf(command);
     };

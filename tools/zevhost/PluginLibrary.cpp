@@ -51,7 +51,9 @@ int readVersionNote(dl_phdr_info* object, size_t, void* data)
         if (segment.p_type != PT_NOTE)
             continue;
         const size_t alignment = segment.p_align == 8 ? 8 : 4;
-        const char* at = reinterpret_cast<const char*>(object->dlpi_addr + segment.p_vaddr);
+        // The loader gives the segment's place as a number: the object's base plus its offset.
+        const char* at
+            = reinterpret_cast<const char*>(object->dlpi_addr + segment.p_vaddr); // NOLINT(performance-no-int-to-ptr)
         const char* const end = at + segment.p_memsz;
         while (size_t(end - at) >= sizeof(ElfW(Nhdr))) {
             ElfW(Nhdr) header;

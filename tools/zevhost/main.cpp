@@ -112,7 +112,7 @@ int run(CommandLine& commandLine)
     QTextStream err(stderr);
     if (arguments.size() < 2)
         return refuse(err, QString(), overview());
-    const QString first = arguments.at(1);
+    const QString& first = arguments.at(1);
     if (asksForHelp(first)) {
         out << overview();
         return 0;
