@@ -47,3 +47,17 @@ int GetPositionIndexToAddAction()
 }
 
 } // extern "C"
+
+#if defined(__ELF__)
+// The plug-in's version as an ELF note (name "ZEV", type 1, the version text), which a host
+// reads from the loaded library's note segment; it adds no symbol to the library.
+__asm__(".pushsection .note.zev.version, \"a\", %note\n"
+        ".balign 4\n"
+        ".long 4\n"
+        ".long 2f - 1f\n"
+        ".long 1\n"
+        ".asciz \"ZEV\"\n"
+        "1: .asciz \"" ZEV_VERSION "\"\n"
+        "2: .balign 4\n"
+        ".popsection\n");
+#endif

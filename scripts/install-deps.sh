@@ -4,7 +4,7 @@
 set -eu
 packages="cmake make g++ clang libclang-rt-14-dev binutils pkg-config
 qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5svg5
-openssl ca-certificates python3 libbenchmark-dev llvm-14 zlib1g-dev"
+openssl ca-certificates python3 libbenchmark-dev llvm-14 zlib1g-dev dpkg-dev file"
 missing=""
 for package in $packages; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -52,7 +52,7 @@ void installSyncWindowKeyboard(QtRender& window)
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(escape, &QShortcut::activated, &window, [&window] { window.close(); });
-    auto* minimize = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
+    auto* minimize = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_M), &window);
     QObject::connect(minimize, &QShortcut::activated, &window, [&window] { window.showMinimized(); });
 
     // Connected after checkBoxNVSlot(), which shows the field first.

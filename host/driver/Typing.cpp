@@ -1,7 +1,8 @@
 #include "host/driver/Typing.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 namespace ZEVHost {
 
@@ -9,12 +10,23 @@ namespace {
 
 const int KEY_BY_KEY_CHARACTERS = 256;
 
-void typeCharacter(QLineEdit* edit, QChar c)
+// A press and a release of one key, delivered to the widget through Qt's event system as
+// the window system's key events reach it.
+void clickKey(QWidget* widget, int key, const QString& text)
 {
-    if (c.unicode() < 0x80)
-        QTest::keyClick(edit, char(c.unicode()));
-    else
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The key that types a printable character: for ASCII Qt's key codes are the characters'
+// own (upper case for letters); any other character comes as text on no particular key.
+int keyOf(QChar c)
+{
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return c.toUpper().unicode();
+    return Qt::Key_unknown;
 }
 
 } // namespace
@@ -34,7 +46,7 @@ bool typeInto(QLineEdit* edit, const QString& text)
         return false;
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    clickKey(edit, Qt::Key_Backspace, QString());
     int typed = 0;
     while (typed < text.size()) {
         // A key that carries a character the field does not take is dropped whole, so only
@@ -46,9 +58,9 @@ bool typeInto(QLineEdit* edit, const QString& text)
                 ++end;
         }
         if (end == typed + 1)
-            typeCharacter(edit, text.at(typed));
+            clickKey(edit, keyOf(text.at(typed)), QString(text.at(typed)));
         else
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(typed, end - typed), Qt::NoModifier);
+            clickKey(edit, Qt::Key_unknown, text.mid(typed, end - typed));
         typed = end;
     }
     return true;

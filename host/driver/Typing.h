@@ -13,7 +13,7 @@ namespace ZEVHost {
 int untypeableCharacterAt(const QString& text);
 
 // Replaces the text of a line edit the way a user does: the field takes the focus, its
-// text is selected and erased, and the new text is typed. An ASCII character is the click
+// text is selected and erased, and the new text is typed through Qt's event system. An ASCII character is the click
 // of its key; any other character comes as a key event that carries it as text. A field
 // lays its whole text out anew after each key, so past the first 256 characters a run of
 // printable ones comes in key events that each carry as many characters as were typed

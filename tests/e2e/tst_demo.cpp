@@ -1,6 +1,7 @@
 // The built zevhost driving the built plug-in: the demo end to end over verified HTTPS,
-// the demo on a port already taken and with a garment of the user's, and the sync
-// command's report of an error box from a garment in a folder of its own.
+// the demo on a port already taken and with a garment of the user's, the sync command's
+// report of an error box from a garment in a folder of its own, and SIGINT and SIGTERM
+// during UPLOAD's wait, which leave no temporary folder behind.
 
 #include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
@@ -8,10 +9,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 using ZEVHost::TestSyncService;
+
+namespace {
+
+const QString WAIT_LINE = QStringLiteral("zevhost: UPLOAD is waiting for the sync service's answer\n");
+
+} // namespace
 
 class DemoTest : public QObject
 {
@@ -23,6 +35,8 @@ private slots:
     void demoFailsWhenThePortIsTaken();
     void demoTakesTheGarmentFromTheOptions();
     void syncWithoutAnOpenFileKeepsToAFolderOfItsOwn();
+    void signalDuringTheWaitRemovesTheTemporaryFolders_data();
+    void signalDuringTheWaitRemovesTheTemporaryFolders();
 };
 
 void DemoTest::initTestCase()
@@ -143,7 +157,7 @@ void DemoTest::syncWithoutAnOpenFileKeepsToAFolderOfItsOwn()
         work.path());
 
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.errText(), QString());
+    QCOMPARE(run.errText(), WAIT_LINE);
     const QRegularExpressionMatch openFile
         = QRegularExpression(QStringLiteral("WriteOpenFile\\((.*)/garment.zprj, 0\\)")).match(run.outText());
     QVERIFY2(openFile.hasMatch(), qPrintable(run.outText()));
@@ -153,12 +167,54 @@ void DemoTest::syncWithoutAnOpenFileKeepsToAFolderOfItsOwn()
              QStringLiteral("host asked to write:\n"
                             "  WriteOpenFile(%1/garment.zprj, 0)\n"
                             "  WriteTurntableImage(%1/Turntable/Blue/Blue.png, 1)\n"
-                            "error box: title \"Connection error \", text \"Connection refused\"\n")
+                            "error box: title \"Connection error \", text \"Connection refused\"\n"
+                            "  The sync service is not running: nothing answers at localhost on port 55862. Start "
+                            "the sync service, then press UPLOAD again.\n"
+                            "\n"
+                            "  The written files stay on disk; the colorway files are in %1/Turntable/.\n")
                  .arg(folder));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList(QStringLiteral("Turntable")));
     QVERIFY(mine.exists());
+}
+
+void DemoTest::signalDuringTheWaitRemovesTheTemporaryFolders_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGINT") << SIGINT;
+    QTest::addRow("SIGTERM") << SIGTERM;
+}
+
+void DemoTest::signalDuringTheWaitRemovesTheTemporaryFolders()
+{
+    QFETCH(int, signal);
+    // A sync service that takes the connection and never answers: UPLOAD waits.
+    QTcpServer silent;
+    QVERIFY2(silent.listen(QHostAddress::LocalHost, 55862), qPrintable(silent.errorString()));
+    // zevhost's temporary folders, the garment's and (with no runtime folder from the
+    // session) Qt's private runtime folder, in a folder of the test's.
+    QTemporaryDir temporary;
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TMPDIR"), temporary.path());
+    extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    QProcess zevhost;
+    zevhost.setProcessEnvironment(zevhostEnvironment(extra));
+    zevhost.start(zevhostProgram(),
+                  {QStringLiteral("sync"), QStringLiteral("--check"), QStringLiteral("0"), QStringLiteral("--glb")});
+    zevhost.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains('\n') && zevhost.waitForReadyRead(30000))
+        err += zevhost.readAllStandardError();
+    QCOMPARE(QString::fromUtf8(err), WAIT_LINE);
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+
+    QCOMPARE(::kill(pid_t(zevhost.processId()), signal), 0);
+    QVERIFY(zevhost.waitForFinished(30000));
+
+    QCOMPARE(zevhost.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(zevhost.exitCode(), signal);
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 ZEV_TEST_MAIN(DemoTest)

@@ -37,7 +37,7 @@ void InstallTest::installedCopyRunsTheDemoOnItsOwn()
     // The plug-in folder holds the library once: a host scanning it must not find a second name.
     QCOMPARE(QDir(moved + QStringLiteral("/lib/zev/plugins")).entryList(QDir::Files | QDir::System),
              QStringList{QStringLiteral("libZevLibraryAPI_Plugin.so.1")});
-    QFile readme(moved + QStringLiteral("/share/doc/ZevLibraryAPI_Plugin/README"));
+    QFile readme(moved + QStringLiteral("/share/doc/libzevlibraryapi-plugin1/README"));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     QVERIFY(readme.readAll().contains("bin/zevhost demo"));
     // The sync window's images, for the storage folder.

@@ -1,7 +1,8 @@
 // zevhost's command line as a user types it: its own options in any order with --display
 // anywhere among them, Qt's own options taken apart from zevhost's, unknown options and
 // missing values refused before any display is opened, and a normal run that prints
-// nothing of Qt's. Runs that need a real display get an Xvfb server when one is installed;
+// nothing of Qt's; the exit statuses and the streams of help, versions, wrong command
+// lines and errors. Runs that need a real display get an Xvfb server when one is installed;
 // without it they show that the line was read in full up to the missing display.
 
 #include "tests/support/TestMain.h"
@@ -19,6 +20,15 @@ const QString NO_DISPLAY
     = QStringLiteral("zevhost: --display needs an X display: DISPLAY is not set (--display=NAME names one)\n");
 // Stands in a row's arguments for the name of the virtual display.
 const QString DISPLAY_NAME = QStringLiteral("@display");
+// Stands in a row's expected output for zevhost's usage, as "zevhost --help" prints it.
+const QString OVERVIEW = QStringLiteral("@overview");
+
+// The usage that follows the report of a wrong command line of a command.
+QString usageOf(const QString& command, const QString& argument = QString())
+{
+    return QStringLiteral("Usage: zevhost %1 [options]%2\n'zevhost %1 --help' lists its options.\n")
+        .arg(command, argument.isEmpty() ? QString() : QLatin1Char(' ') + argument);
+}
 
 // An Xvfb server of its own for the test's runs; it picks a free display number itself.
 class VirtualDisplay
@@ -82,10 +92,13 @@ private slots:
     void mainWindowShowsOnARealDisplay_data();
     void mainWindowShowsOnARealDisplay();
     void normalRunPrintsNothingOfQts();
+    void exitStatusAndStreams_data();
+    void exitStatusAndStreams();
 
 private:
     VirtualDisplay display;
     bool hasDisplay = false;
+    QString overview;
 };
 
 void ZevhostOptionsTest::initTestCase()
@@ -94,6 +107,11 @@ void ZevhostOptionsTest::initTestCase()
     hasDisplay = display.start();
     if (!hasDisplay)
         qInfo("Xvfb is not installed: runs that need a display stop at the missing display");
+    const ZevhostRun help = runZevhost({QStringLiteral("--help")});
+    overview = help.outText();
+    QVERIFY2(overview.startsWith(QStringLiteral("Usage: zevhost COMMAND [options]\n")), qPrintable(overview));
+    for (const char* command : {"demo", "info", "list", "screenshot", "search", "settings", "signin", "sync"})
+        QVERIFY2(overview.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command))), command);
 }
 
 void ZevhostOptionsTest::commandLine_data()
@@ -117,20 +135,21 @@ void ZevhostOptionsTest::commandLine_data()
     picture("Qt's own options among zevhost's", {"screenshot", "-style", "Fusion", "--output", "x.png", "-reverse"},
             false);
 
-    auto refused = [](const char* name, const QStringList& arguments, const QString& err) {
-        QTest::addRow("%s", name) << arguments << false << false << 1 << err;
+    auto refused = [](const char* name, const QStringList& arguments, const QString& mistake) {
+        const QString& command = arguments.first();
+        QTest::addRow("%s", name) << arguments << false << false << 64
+                                  << QStringLiteral("zevhost: ") + mistake + QLatin1Char('\n') + usageOf(command);
     };
-    refused("unknown option", {"info", "--colourways", "Red"}, "zevhost info: Unknown option 'colourways'.\n");
-    refused("unknown single-dash option", {"info", "-x"}, "zevhost info: Unknown option 'x'.\n");
-    refused("unknown option beside --display", {"info", "--display", "--bogus"},
-            "zevhost info: Unknown option 'bogus'.\n");
-    refused("missing value", {"screenshot", "--check", "0", "--output"},
-            "zevhost screenshot: Missing value after '--output'.\n");
+    refused("unknown option", {"info", "--colourways", "Red"}, "Unknown option 'colourways'.");
+    refused("unknown single-dash option", {"info", "-x"}, "Unknown option 'x'.");
+    refused("unknown option beside --display", {"info", "--display", "--bogus"}, "Unknown option 'bogus'.");
+    refused("missing value", {"screenshot", "--check", "0", "--output"}, "Missing value after '--output'.");
     refused("missing value before --display", {"screenshot", "--output", "--display"},
-            "zevhost screenshot: Missing value after '--output'.\n");
-    refused("missing value of Qt's option", {"info", "-display"}, "zevhost info: Missing value after '-display'.\n");
-    refused("missing plug-in path", {"info", "--plugin"}, "zevhost info: Missing value after '--plugin'.\n");
-    refused("--display without a display", {"info", "--display"}, NO_DISPLAY);
+            "Missing value after '--output'.");
+    refused("missing value of Qt's option", {"info", "-display"}, "Missing value after '-display'.");
+    refused("missing plug-in path", {"info", "--plugin"}, "Missing value after '--plugin'.");
+    QTest::addRow("--display without a display")
+        << QStringList {"info", "--display"} << false << false << 1 << NO_DISPLAY;
 }
 
 void ZevhostOptionsTest::commandLine()
@@ -202,6 +221,72 @@ void ZevhostOptionsTest::normalRunPrintsNothingOfQts()
     QCOMPARE(run.errText(), QString());
     QCOMPARE(run.outText(), QStringLiteral("returned: false\n"));
     QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void ZevhostOptionsTest::exitStatusAndStreams_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    auto row = [](const char* name, const QStringList& arguments, int exitCode, const QString& out,
+                  const QString& err) { QTest::addRow("%s", name) << arguments << exitCode << out << err; };
+    row("--help", {"--help"}, 0, OVERVIEW, "");
+    row("-h", {"-h"}, 0, OVERVIEW, "");
+    const QString plugin = qEnvironmentVariable("ZEV_TEST_PLUGIN");
+    row("--version", {"--version"}, 0,
+        QStringLiteral("zevhost %1\nplug-in %1 (%2)\n").arg(QStringLiteral(ZEV_VERSION), plugin), "");
+
+    row("no command", {}, 64, "", OVERVIEW);
+    row("unknown command", {"colour"}, 64, "", "zevhost: unknown command \"colour\"\n" + OVERVIEW);
+    row("unknown option before the command", {"--bogus", "info"}, 64, "",
+        "zevhost: unknown option \"--bogus\"\n" + OVERVIEW);
+    row("--version and more", {"--version", "info"}, 64, "",
+        "zevhost: --version takes nothing else, got \"info\"\n" + OVERVIEW);
+
+    auto refused = [&row](const char* name, const QStringList& arguments, const QString& mistake,
+                          const QString& argument = QString()) {
+        row(name, arguments, 64, "", "zevhost: " + mistake + "\n" + usageOf(arguments.first(), argument));
+    };
+    refused("info with an argument", {"info", "extra"}, "info takes no arguments, got \"extra\"");
+    refused("favorites with an argument", {"favorites", "extra"}, "favorites takes no arguments, got \"extra\"");
+    refused("sync with an argument", {"sync", "0"}, "sync takes no arguments, got \"0\"");
+    refused("demo with an argument", {"demo", "now"}, "demo takes no arguments, got \"now\"");
+    refused("list without its folder", {"list"}, "list needs one FOLDER", "FOLDER");
+    refused("list with two folders", {"list", "FABRIC", "TRIM"}, "list takes one FOLDER, got 2 arguments", "FOLDER");
+    refused("file without its ID", {"file"}, "file needs one ID", "ID");
+    refused("search with two IDs", {"search", "A", "B"}, "search takes one ITEM_ID, got 2 arguments", "ITEM_ID");
+    refused("--active not a number", {"info", "--active", "first"}, "--active needs a number");
+    refused("--fabric without its parts", {"info", "--fabric", "Denim"},
+            "--fabric needs NAME:NUMBER:EXT, got \"Denim\"");
+    refused("--check not indexes", {"sync", "--check", "red"}, "--check needs colorway indexes like 0,2, got \"red\"");
+    refused("--page not a number", {"list", "FABRIC", "--page", "one"}, "--page needs a number from 0 to 4294967295",
+            "FOLDER");
+    refused("both passwords", {"signin", "--password", "a", "--password-env", "B"},
+            "give either --password or --password-env");
+    refused("screenshot without --output", {"screenshot"}, "screenshot needs --output FILE.png");
+
+    row("an item with no file", {"file", "nothing"}, 1, "", "zevhost: no file for item \"nothing\"\n");
+    row("a plug-in that does not load", {"info", "--plugin", "/nonexistent/plugin.so"}, 1, "",
+        "zevhost: cannot load the plug-in /nonexistent/plugin.so: /nonexistent/plugin.so: cannot open shared object "
+        "file: No such file or directory\n");
+}
+
+void ZevhostOptionsTest::exitStatusAndStreams()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    out.replace(OVERVIEW, overview);
+    err.replace(OVERVIEW, overview);
+
+    const ZevhostRun run = runZevhost(arguments);
+
+    QCOMPARE(run.errText(), err);
+    QCOMPARE(run.outText(), out);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 ZEV_TEST_MAIN(ZevhostOptionsTest)

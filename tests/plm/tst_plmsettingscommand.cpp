@@ -78,9 +78,11 @@ void PLMSettingsCommandTest::screenshotShowsThePage()
 void PLMSettingsCommandTest::unknownProtocolIsRefused()
 {
     const ZevhostRun run = zevhost({QStringLiteral("--set-protocol"), QStringLiteral("ftp")});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 64);
     QCOMPARE(run.outText(), QString());
-    QCOMPARE(run.errText(), QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"));
+    QCOMPARE(run.errText(),
+             QStringLiteral("zevhost: --set-protocol needs https, http or ssh, got \"ftp\"\n"
+                            "Usage: zevhost settings [options]\n'zevhost settings --help' lists its options.\n"));
 }
 
 ZEV_TEST_MAIN(PLMSettingsCommandTest)

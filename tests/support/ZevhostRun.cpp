@@ -2,8 +2,7 @@
 
 #include <QProcess>
 
-ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory,
-                      const QProcessEnvironment& extraEnvironment, const QString& program)
+QProcessEnvironment zevhostEnvironment(const QProcessEnvironment& extraEnvironment, const QString& program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (program.isEmpty())
@@ -17,12 +16,22 @@ ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirect
     const QStringList extraNames = extraEnvironment.keys();
     for (const QString& name : extraNames)
         environment.insert(name, extraEnvironment.value(name));
+    return environment;
+}
 
+QString zevhostProgram(const QString& program)
+{
+    return program.isEmpty() ? qEnvironmentVariable("ZEV_TEST_ZEVHOST") : program;
+}
+
+ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory,
+                      const QProcessEnvironment& extraEnvironment, const QString& program)
+{
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(zevhostEnvironment(extraEnvironment, program));
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(program.isEmpty() ? qEnvironmentVariable("ZEV_TEST_ZEVHOST") : program, arguments);
+    process.start(zevhostProgram(program), arguments);
     ZevhostRun run;
     if (!process.waitForFinished(90000)) {
         process.kill();

@@ -23,3 +23,10 @@ struct ZevhostRun
 ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory = QString(),
                       const QProcessEnvironment& extraEnvironment = QProcessEnvironment(),
                       const QString& program = QString());
+
+// What runZevhost runs, for a test that drives the process itself: the environment (the
+// test's own with extraEnvironment over it) and the program (the built zevhost when
+// program is empty).
+QProcessEnvironment zevhostEnvironment(const QProcessEnvironment& extraEnvironment = QProcessEnvironment(),
+                                       const QString& program = QString());
+QString zevhostProgram(const QString& program = QString());

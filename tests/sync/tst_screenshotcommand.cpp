@@ -369,23 +369,26 @@ void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake_data()
     QTest::addColumn<QStringList>("arguments");
     // Something listens on the sync port while zevhost runs.
     QTest::addColumn<bool>("portTaken");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("error");
 
     const QString portTaken
         = QStringLiteral("zevhost: something listens on port 55862 of this machine; --%1 presses "
                          "UPLOAD only while nothing does (in a network namespace of its own, say)\n");
     QTest::addRow("--progress, the sync port taken")
-        << QStringList {"--progress", "--check", "0", "--glb"} << true << portTaken.arg("progress");
+        << QStringList {"--progress", "--check", "0", "--glb"} << true << 1 << portTaken.arg("progress");
     QTest::addRow("--error-box, the sync port taken")
-        << QStringList {"--error-box", "--check", "0", "--glb"} << true << portTaken.arg("error-box");
-    QTest::addRow("both") << QStringList {"--progress", "--error-box", "--glb"} << false
-                          << QStringLiteral("zevhost: screenshot takes --progress or --error-box, not both\n");
+        << QStringList {"--error-box", "--check", "0", "--glb"} << true << 1 << portTaken.arg("error-box");
+    QTest::addRow("both") << QStringList {"--progress", "--error-box", "--glb"} << false << 64
+                          << QStringLiteral("zevhost: screenshot takes --progress or --error-box, not both\n"
+                                            "Usage: zevhost screenshot [options]\n"
+                                            "'zevhost screenshot --help' lists its options.\n");
     QTest::addRow("--progress, nothing to write")
-        << QStringList {"--progress", "--check", "0"} << false
+        << QStringList {"--progress", "--check", "0"} << false << 1
         << QStringLiteral("zevhost: UPLOAD showed no progress window (it shows while the host writes: check --glb "
                           "or --turntable)\n");
     QTest::addRow("--error-box, nothing to send")
-        << QStringList {"--error-box", "--check", "0"} << false
+        << QStringList {"--error-box", "--check", "0"} << false << 1
         << QStringLiteral("zevhost: UPLOAD showed no \"Connection error \" box (it sends only with --glb or "
                           "--turntable)\n");
 }
@@ -394,12 +397,13 @@ void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, portTaken);
+    QFETCH(int, exitCode);
     QFETCH(QString, error);
     QTcpServer listener;
     if (portTaken)
         QVERIFY2(listener.listen(QHostAddress::LocalHost, 55862), qPrintable(listener.errorString()));
     const ZevhostRun run = zevhost(QStringList {"--output", "refused.png"} + arguments);
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.outText(), QString());
     QCOMPARE(run.errText(), error);
     QVERIFY(!QFileInfo::exists(QStringLiteral("refused.png")));

@@ -17,8 +17,12 @@ struct Command
     const char* summary;
     // Adds the command's own options to the parser (may be null).
     void (*addOptions)(QCommandLineParser& parser);
-    // Runs the command; returns the process exit status.
+    // Runs the command; returns the process exit status (see ExitStatus.h).
     int (*run)(HostSession& session, const QCommandLineParser& parser);
+    // The one argument the command takes, such as "FOLDER", and what it is; null for a
+    // command that takes none. zevhost refuses any other number of arguments.
+    const char* argument = nullptr;
+    const char* argumentSummary = nullptr;
 };
 
 class CommandRegistry

@@ -10,6 +10,7 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
 #include "tools/zevhost/InstallLayout.h"
+#include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
 #include "tools/zevhost/WindowImages.h"
 
@@ -17,7 +18,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace ZEVHost {
 namespace {
@@ -70,7 +70,7 @@ void printRequest(QTextStream& out, const TestSyncService::Request& request)
 
 int runDemo(HostSession& session, const QCommandLineParser& parser)
 {
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     if (!folder.isValid())
         return session.fail(QStringLiteral("cannot make a temporary folder"));
     folder.setAutoRemove(!parser.isSet(KEEP));
@@ -86,6 +86,7 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     if (!TestSyncService::makeCertificates(serviceDir, certificates, error))
         return session.fail(error);
     TestSyncService service;
+    const OnInterrupt stopService([&service] { service.stop(); });
     TestSyncService::Options options;
     options.port = SYNC_SERVICE_PORT;
     options.portWaitMs = 0;

@@ -89,8 +89,6 @@ const Criterion criteria[] = {
 
 void addSearchOptions(QCommandLineParser& parser)
 {
-    parser.addPositionalArgument(QStringLiteral("ITEM_ID"),
-                                 QStringLiteral("Item ID whose kind the search is for, such as PATTERN or FABRIC."));
     parser.addOption(
         {QStringLiteral("name"), QStringLiteral("Type this text into the name field."), QStringLiteral("text")});
     parser.addOption(
@@ -137,9 +135,7 @@ QString answerSearch(QDialog* dialog, const QCommandLineParser& parser)
 
 int runSearch(HostSession& session, const QCommandLineParser& parser)
 {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        return session.fail(QStringLiteral("expected exactly one ITEM_ID"));
+    const QString itemId = parser.positionalArguments().first();
     const QString untypeable = untypeableOptionError(parser, {"name"});
     if (!untypeable.isEmpty())
         return session.fail(untypeable);
@@ -150,8 +146,8 @@ int runSearch(HostSession& session, const QCommandLineParser& parser)
     ModalDialogAnswerer answerer(answering(
         QStringLiteral("DialogSearch"), [&parser](QDialog* dialog) { return answerSearch(dialog, parser); }, error));
     std::string result;
-    const bool returned = session.plugin()->GetSearchItemList(positional.first().toUtf8().toStdString(), 1, 20,
-                                                              ZEVAPI::SORT_NONE, true, result);
+    const bool returned
+        = session.plugin()->GetSearchItemList(itemId.toUtf8().toStdString(), 1, 20, ZEVAPI::SORT_NONE, true, result);
     if (answerer.count() == 0)
         return session.fail(QStringLiteral("the plug-in opened no search dialog"));
     if (!error.isEmpty())
@@ -233,13 +229,11 @@ QString answerSignin(QDialog* dialog, const QCommandLineParser& parser, const QS
 
 int runSignin(HostSession& session, const QCommandLineParser& parser)
 {
-    if (!parser.positionalArguments().isEmpty())
-        return session.fail(QStringLiteral("signin takes no arguments"));
     if (parser.isSet(QStringLiteral("password")) && parser.isSet(QStringLiteral("password-env")))
-        return session.fail(QStringLiteral("give either --password or --password-env"));
+        return session.refuse(QStringLiteral("give either --password or --password-env"));
     const QString protocol = parser.value(QStringLiteral("plm-protocol"));
     if (parser.isSet(QStringLiteral("plm-protocol")) && !plmProtocolChoices().contains(protocol))
-        return session.fail(QStringLiteral("--plm-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
+        return session.refuse(QStringLiteral("--plm-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
     QString password = parser.value(QStringLiteral("password"));
     if (parser.isSet(QStringLiteral("password-env"))) {
         const QString name = parser.value(QStringLiteral("password-env"));
@@ -274,7 +268,8 @@ int runSignin(HostSession& session, const QCommandLineParser& parser)
 const CommandRegistration search({"search",
                                   "Run a search for ITEM_ID, answering the search dialog; prints \"returned: "
                                   "true|false\" and then the result text as the plug-in gave it.",
-                                  &addSearchOptions, &runSearch});
+                                  &addSearchOptions, &runSearch, "ITEM_ID",
+                                  "Item ID whose kind the search is for, such as PATTERN or FABRIC."});
 const CommandRegistration signin({"signin",
                                   "Run the sign-in, answering the sign-in dialog; prints whether it was shown and "
                                   "whether the user is signed in.",

@@ -3,6 +3,7 @@
 #include "host/LibraryWindowInterface.h"
 #include "host/driver/HostMainWindow.h"
 #include "sample/FabricList.h"
+#include "tools/zevhost/ExitStatus.h"
 #include "tools/zevhost/InstallLayout.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ bool HostSession::configure(const QCommandLineParser& parser)
         bool ok = false;
         const int active = parser.value(QStringLiteral("active")).toInt(&ok);
         if (!ok) {
-            fail(QStringLiteral("--active needs a number"));
+            refuse(QStringLiteral("--active needs a number"));
             return false;
         }
         host.setActiveColorway(active);
@@ -81,7 +82,7 @@ bool HostSession::configure(const QCommandLineParser& parser)
     fabrics = parser.values(QStringLiteral("fabric"));
     for (const QString& fabric : fabrics) {
         if (fabric.split(QLatin1Char(':')).size() != 3) {
-            fail(QStringLiteral("--fabric needs NAME:NUMBER:EXT, got \"%1\"").arg(fabric));
+            refuse(QStringLiteral("--fabric needs NAME:NUMBER:EXT, got \"%1\"").arg(fabric));
             return false;
         }
     }
@@ -97,7 +98,14 @@ int HostSession::fail(const QString& message)
 {
     standardError << "zevhost: " << message << '\n';
     standardError.flush();
-    return 1;
+    return EXIT_STATUS_ERROR;
+}
+
+int HostSession::refuse(const QString& mistake)
+{
+    standardError << "zevhost: " << mistake << '\n' << usage;
+    standardError.flush();
+    return EXIT_STATUS_USAGE;
 }
 
 bool HostSession::start()

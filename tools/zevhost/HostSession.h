@@ -32,7 +32,9 @@ public:
 
     // The options every command understands (plug-in path, garment, fabric list).
     static void addCommonOptions(QCommandLineParser& parser);
-    // Reads the common options; false with a message on the error stream when one is bad.
+    // The command's usage, which follows the report of a wrong command line.
+    void setUsage(const QString& text) { usage = text; }
+    // Reads the common options; false when one is bad, which refuse() has reported.
     bool configure(const QCommandLineParser& parser);
 
     // Loads the plug-in, fills the fabric list, creates the plug-in object, makes the
@@ -58,12 +60,16 @@ public:
 
     // Reports an error on the error stream and returns the failing exit status.
     int fail(const QString& message);
+    // Reports a wrong command line, followed by the command's usage, and returns the usage
+    // exit status.
+    int refuse(const QString& mistake);
 
 private:
     bool fillFabricList();
     void buildMainWindow();
     void placeSyncAction();
 
+    QString usage;
     QString pluginPath;
     QStringList fabrics;
     GarmentHost host;

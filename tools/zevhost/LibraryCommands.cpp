@@ -4,6 +4,7 @@
 
 #include "host/LibraryWindowInterface.h"
 #include "tools/zevhost/Command.h"
+#include "tools/zevhost/ExitStatus.h"
 #include "tools/zevhost/HostSession.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ bool readUnsigned(HostSession& session, const QCommandLineParser& parser, const 
     bool ok = false;
     value = parser.value(option).toUInt(&ok);
     if (!ok)
-        session.fail(QStringLiteral("--%1 needs a number from 0 to 4294967295").arg(option));
+        session.refuse(QStringLiteral("--%1 needs a number from 0 to 4294967295").arg(option));
     return ok;
 }
 
@@ -44,26 +45,12 @@ bool readBool(HostSession& session, const QString& text, bool& value)
         value = false;
         return true;
     }
-    session.fail(QStringLiteral("--ascending needs true or false"));
+    session.refuse(QStringLiteral("--ascending needs true or false"));
     return false;
-}
-
-// The one positional argument of a command, or a failure.
-bool onlyArgument(HostSession& session, const QCommandLineParser& parser, const char* what, QString& argument)
-{
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1) {
-        session.fail(QStringLiteral("expected exactly one %1").arg(QLatin1String(what)));
-        return false;
-    }
-    argument = positional.first();
-    return true;
 }
 
 void addListOptions(QCommandLineParser& parser)
 {
-    parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("Folder ID: an item-type ID such as FABRIC, or All (\"\" lists all)."));
     parser.addOption(
         {QStringLiteral("page"), QStringLiteral("Page number, counted from 1 (default 1)."), QStringLiteral("n")});
     parser.addOption(
@@ -79,25 +66,23 @@ void addListOptions(QCommandLineParser& parser)
 
 int runList(HostSession& session, const QCommandLineParser& parser)
 {
-    QString folder;
-    if (!onlyArgument(session, parser, "FOLDER", folder))
-        return 1;
+    const QString folder = parser.positionalArguments().first();
     unsigned int page = 1;
     unsigned int pageSize = 20;
     unsigned int sort = 0;
     if (!readUnsigned(session, parser, QStringLiteral("page"), page)
         || !readUnsigned(session, parser, QStringLiteral("page-size"), pageSize)
         || !readUnsigned(session, parser, QStringLiteral("sort"), sort))
-        return 1;
+        return EXIT_STATUS_USAGE;
     if (sort > ZEVAPI::SORT_SIZE)
-        return session.fail(QStringLiteral("--sort needs a value from 0 to %1").arg(int(ZEVAPI::SORT_SIZE)));
+        return session.refuse(QStringLiteral("--sort needs a value from 0 to %1").arg(int(ZEVAPI::SORT_SIZE)));
     bool ascending = true;
     if (parser.isSet(QStringLiteral("ascending"))
         && !readBool(session, parser.value(QStringLiteral("ascending")), ascending))
-        return 1;
+        return EXIT_STATUS_USAGE;
     if (parser.isSet(QStringLiteral("descending"))) {
         if (parser.isSet(QStringLiteral("ascending")) && ascending)
-            return session.fail(QStringLiteral("--descending and --ascending true contradict each other"));
+            return session.refuse(QStringLiteral("--descending and --ascending true contradict each other"));
         ascending = false;
     }
     if (!session.start())
@@ -108,10 +93,8 @@ int runList(HostSession& session, const QCommandLineParser& parser)
     return 0;
 }
 
-int runFavorites(HostSession& session, const QCommandLineParser& parser)
+int runFavorites(HostSession& session, const QCommandLineParser&)
 {
-    if (!parser.positionalArguments().isEmpty())
-        return session.fail(QStringLiteral("favorites takes no arguments"));
     if (!session.start())
         return 1;
     printRaw(session, session.plugin()->GetFavoriteList());
@@ -120,7 +103,6 @@ int runFavorites(HostSession& session, const QCommandLineParser& parser)
 
 void addDeliveryOptions(QCommandLineParser& parser)
 {
-    parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("Item ID."));
     parser.addOption({QStringLiteral("output"), QStringLiteral("File to write the bytes to."), QStringLiteral("file")});
 }
 
@@ -128,9 +110,7 @@ using Delivery = unsigned char* (ZEVAPI::LibraryWindowInterface::*)(const std::s
 
 int runDelivery(HostSession& session, const QCommandLineParser& parser, Delivery delivery, const char* what)
 {
-    QString id;
-    if (!onlyArgument(session, parser, "ID", id))
-        return 1;
+    const QString id = parser.positionalArguments().first();
     if (!session.start())
         return 1;
     unsigned int size = 0;
@@ -165,18 +145,22 @@ int runFile(HostSession& session, const QCommandLineParser& parser)
     return runDelivery(session, parser, &ZEVAPI::LibraryWindowInterface::GetFile, "file");
 }
 
+const char ITEM_ID[] = "ID";
+const char ITEM_ID_SUMMARY[] = "Item ID.";
+
 const CommandRegistration listCommand({"list", "Print one page of a folder of the Tandro tab as the plug-in's JSON.",
-                                       &addListOptions, &runList});
+                                       &addListOptions, &runList, "FOLDER",
+                                       "Folder ID: an item-type ID such as FABRIC, or All (\"\" lists all)."});
 const CommandRegistration favoritesCommand({"favorites", "Print the Tandro tab's favourite list as the plug-in's JSON.",
                                             nullptr, &runFavorites});
 const CommandRegistration thumbnailCommand({"thumbnail",
                                             "Fetch an item's thumbnail; print its size, --output writes it.",
-                                            &addDeliveryOptions, &runThumbnail});
+                                            &addDeliveryOptions, &runThumbnail, ITEM_ID, ITEM_ID_SUMMARY});
 const CommandRegistration previewCommand({"preview",
                                           "Fetch an item's preview image; print its size, --output writes it.",
-                                          &addDeliveryOptions, &runPreview});
+                                          &addDeliveryOptions, &runPreview, ITEM_ID, ITEM_ID_SUMMARY});
 const CommandRegistration fileCommand({"file", "Fetch an item's file; print its size, --output writes it.",
-                                       &addDeliveryOptions, &runFile});
+                                       &addDeliveryOptions, &runFile, ITEM_ID, ITEM_ID_SUMMARY});
 
 } // namespace
 } // namespace ZEVHost

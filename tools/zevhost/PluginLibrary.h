@@ -28,6 +28,9 @@ public:
     // Null with a one-line reason in error when the library or an entry point is missing.
     static std::unique_ptr<PluginLibrary> load(const QString& path, QString& error);
 
+    // The version the library carries in its "ZEV" note; empty when it carries none.
+    QString version() const;
+
     // The library's exported process-wide fabric list.
     myzfab** materials() const { return materialsVariable; }
     bool* isFirstStart() const { return isFirstStartVariable; }

@@ -1,10 +1,10 @@
 #include "tools/zevhost/QtSetup.h"
 
 #include "tools/zevhost/CommandLine.h"
+#include "tools/zevhost/InterruptCleanup.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace ZEVHost {
@@ -44,7 +44,7 @@ bool QtSetup::prepare(const CommandLine& commandLine, QString& error)
     }
 
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtimeFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zevhost-runtime-XXXXXX"));
+        runtimeFolder = std::make_unique<TemporaryFolder>(QDir::tempPath() + QStringLiteral("/zevhost-runtime-XXXXXX"));
         if (runtimeFolder->isValid())
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
     }

@@ -4,16 +4,15 @@
 
 #include <memory>
 
-class QTemporaryDir;
-
 namespace ZEVHost {
 
 class CommandLine;
+class TemporaryFolder;
 
 // What zevhost arranges for Qt before the application object exists, so that a normal run
 // prints nothing of Qt's own: the platform (offscreen unless the command line asks for the
 // real display), a private runtime folder when the session has none (removed when this
-// object goes), and a message handler that drops the offscreen platform's note that it
+// object goes or a signal ends zevhost), and a message handler that drops the offscreen platform's note that it
 // cannot pass size hints on, which every dialog, message box and change of a shown
 // window's minimum size causes there.
 class QtSetup
@@ -26,7 +25,7 @@ public:
     bool prepare(const CommandLine& commandLine, QString& error);
 
 private:
-    std::unique_ptr<QTemporaryDir> runtimeFolder;
+    std::unique_ptr<TemporaryFolder> runtimeFolder;
 };
 
 } // namespace ZEVHost

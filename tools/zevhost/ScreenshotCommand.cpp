@@ -6,14 +6,15 @@
 #include "host/driver/Screenshot.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/TypedValues.h"
 #include "tools/zevhost/WindowImages.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace ZEVHost {
@@ -116,22 +117,25 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
 {
     const QString output = parser.value(OUTPUT);
     if (output.isEmpty())
-        return session.fail(QStringLiteral("screenshot needs --output FILE.png"));
+        return session.refuse(QStringLiteral("screenshot needs --output FILE.png"));
     const bool uploadRunning = parser.isSet(UPLOAD_RUNNING);
     const bool errorBox = parser.isSet(ERROR_BOX);
     if (parser.isSet(PROGRESS) && errorBox)
-        return session.fail(QStringLiteral("screenshot takes --progress or --error-box, not both"));
+        return session.refuse(QStringLiteral("screenshot takes --progress or --error-box, not both"));
     if (uploadRunning && (parser.isSet(PROGRESS) || errorBox))
-        return session.fail(QStringLiteral("screenshot takes --upload-running without --progress or --error-box"));
+        return session.refuse(QStringLiteral("screenshot takes --upload-running without --progress or --error-box"));
     const bool progress = parser.isSet(PROGRESS) || uploadRunning;
     SyncChoices choices;
     QString error;
-    if (!readSyncChoices(parser, choices, error) || !provideWindowImages(parser, error))
+    if (!readSyncChoices(parser, choices, error))
+        return session.refuse(error);
+    error = untypeableOptionError(parser, {"new-version"});
+    if (!error.isEmpty() || !provideWindowImages(parser, error))
         return session.fail(error);
 
     // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
     // this machine's, and the click is made only while nothing listens on its port.
-    std::unique_ptr<QTemporaryDir> garmentFolder;
+    std::unique_ptr<TemporaryFolder> garmentFolder;
     if (progress || errorBox) {
         qputenv("ZEV_SYNC_HOST", "localhost");
         if (!syncPortIsFree())

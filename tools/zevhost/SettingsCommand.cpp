@@ -39,7 +39,7 @@ int runSettings(HostSession& session, const QCommandLineParser& parser)
 {
     const QString protocol = parser.value(QStringLiteral("set-protocol"));
     if (parser.isSet(QStringLiteral("set-protocol")) && !plmProtocolChoices().contains(protocol))
-        return session.fail(QStringLiteral("--set-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
+        return session.refuse(QStringLiteral("--set-protocol needs https, http or ssh, got \"%1\"").arg(protocol));
     const QString untypeable = untypeableOptionError(parser, {"set-url", "set-endpoint", "set-config"});
     if (!untypeable.isEmpty())
         return session.fail(untypeable);

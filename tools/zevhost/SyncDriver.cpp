@@ -3,9 +3,10 @@
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/Typing.h"
 #include "tools/zevhost/HostSession.h"
-#include "tools/zevhost/TypedValues.h"
+#include "tools/zevhost/InterruptCleanup.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTemporaryDir>
 
 namespace ZEVHost {
 
@@ -48,6 +48,34 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// Calls back once, the first time the thread's event loop is about to block for events
+// while no message box is up. During UPLOAD's click that is the plug-in's exchange with
+// the sync service: the host's writes and their progress window only let pending events
+// run, while a message box waits in an event loop of its own.
+class NetworkWaitWatch
+{
+public:
+    explicit NetworkWaitWatch(const std::function<void()>& began)
+    {
+        if (!began)
+            return;
+        connection = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                      [this, began] {
+                                          if (reported || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                                              return;
+                                          reported = true;
+                                          began();
+                                      });
+    }
+    ~NetworkWaitWatch() { QObject::disconnect(connection); }
+    NetworkWaitWatch(const NetworkWaitWatch&) = delete;
+    NetworkWaitWatch& operator=(const NetworkWaitWatch&) = delete;
+
+private:
+    QMetaObject::Connection connection;
+    bool reported = false;
+};
+
 } // namespace
 
 void addSyncChoiceOptions(QCommandLineParser& parser)
@@ -79,8 +107,7 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
     choices.renderTurntable = parser.isSet(TURNTABLE);
     choices.newVersion = parser.isSet(NEW_VERSION);
     choices.versionName = parser.value(NEW_VERSION);
-    error = untypeableOptionError(parser, {"new-version"});
-    return error.isEmpty();
+    return true;
 }
 
 QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QString& error)
@@ -129,7 +156,7 @@ QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QStrin
 }
 
 bool pressUpload(HostSession& session, QWidget* window, SyncOutcome& outcome, QString& error,
-                 const std::function<void(QMessageBox&)>& inspect)
+                 const std::function<void(QMessageBox&)>& inspect, const std::function<void()>& waitBegins)
 {
     auto* uploadButton = window->findChild<QPushButton*>(QStringLiteral("uploadButton"));
     if (!uploadButton) {
@@ -141,7 +168,10 @@ bool pressUpload(HostSession& session, QWidget* window, SyncOutcome& outcome, QS
     if (inspect)
         answerer.setInspector(inspect);
     session.garment().log().clear();
-    uploadButton->click();
+    {
+        const NetworkWaitWatch watch(waitBegins);
+        uploadButton->click();
+    }
     const QStringList calls = session.garment().log().calls();
     for (const QString& call : calls) {
         if (call.startsWith(QLatin1String("Write")))
@@ -151,23 +181,24 @@ bool pressUpload(HostSession& session, QWidget* window, SyncOutcome& outcome, QS
     return true;
 }
 
-bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error)
+bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error,
+             const std::function<void()>& waitBegins)
 {
     outcome = SyncOutcome();
     QWidget* window = openSyncWindow(session, choices, error);
     outcome.boxes = session.startBoxes();
     if (!window)
         return false;
-    return pressUpload(session, window, outcome, error);
+    return pressUpload(session, window, outcome, error, {}, waitBegins);
 }
 
-std::unique_ptr<QTemporaryDir> garmentInTemporaryFolder(HostSession& session, const QCommandLineParser& parser,
-                                                        QString& error)
+std::unique_ptr<TemporaryFolder> garmentInTemporaryFolder(HostSession& session, const QCommandLineParser& parser,
+                                                          QString& error)
 {
     error.clear();
     if (parser.isSet(QStringLiteral("open-file")))
         return nullptr;
-    auto folder = std::make_unique<QTemporaryDir>();
+    auto folder = std::make_unique<TemporaryFolder>();
     if (!folder->isValid()) {
         error = QStringLiteral("cannot make a temporary folder");
         return nullptr;
@@ -194,8 +225,14 @@ void printSyncOutcome(QTextStream& out, const SyncOutcome& outcome)
         out << "  " << write << '\n';
     if (outcome.boxes.isEmpty())
         out << "error box: none\n";
-    for (const MessageBoxRecorder::Box& box : outcome.boxes)
+    for (const MessageBoxRecorder::Box& box : outcome.boxes) {
         out << "error box: title " << quoted(box.title) << ", text " << quoted(box.text) << '\n';
+        if (box.informativeText.isEmpty())
+            continue;
+        const QStringList lines = box.informativeText.split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            out << (line.isEmpty() ? "" : "  ") << line << '\n';
+    }
     out.flush();
 }
 

@@ -14,12 +14,12 @@
 #include <memory>
 
 class QMessageBox;
-class QTemporaryDir;
 class QWidget;
 
 namespace ZEVHost {
 
 class HostSession;
+class TemporaryFolder;
 
 // The port the plug-in sends its sync request to.
 using ZEVAPI::SYNC_SERVICE_PORT;
@@ -44,8 +44,7 @@ struct SyncOutcome
 
 // --check 0,2, --glb, --turntable, --new-version NAME.
 void addSyncChoiceOptions(QCommandLineParser& parser);
-// False with error set when --check is not a list of indexes or --new-version holds a
-// character that no key types.
+// False with error set when --check is not a list of indexes (a wrong command line).
 bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QString& error);
 
 // Starts the session if needed, runs the placed "Tandro SYNC" action and makes the choices
@@ -55,20 +54,25 @@ bool readSyncChoices(const QCommandLineParser& parser, SyncChoices& choices, QSt
 QWidget* openSyncWindow(HostSession& session, const SyncChoices& choices, QString& error);
 
 // Clicks UPLOAD in the sync window and answers any message box that comes up, handing
-// each box to inspect (when given) while it shows. The outcome gets the host's writes
-// and the boxes of the click. False with error set when the window has no UPLOAD.
+// each box to inspect (when given) while it shows. waitBegins (when given) is called once,
+// when the click first waits for events with no message box up: the host's writes are
+// over and the plug-in's exchange with the sync service waits for the network. The
+// outcome gets the host's writes and the boxes of the click. False with error set when
+// the window has no UPLOAD.
 bool pressUpload(HostSession& session, QWidget* window, SyncOutcome& outcome, QString& error,
-                 const std::function<void(QMessageBox&)>& inspect = {});
+                 const std::function<void(QMessageBox&)>& inspect = {}, const std::function<void()>& waitBegins = {});
 
 // openSyncWindow, then pressUpload. The outcome's boxes include those of the first start.
-bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error);
+bool runSync(HostSession& session, const SyncChoices& choices, SyncOutcome& outcome, QString& error,
+             const std::function<void()>& waitBegins = {});
 
 // Unless --open-file names the garment, it lies in a temporary folder of its own, so that
 // UPLOAD's writes and its removal of the turntable folder stay out of the working
 // directory. The folder, removed when the returned object goes; null when --open-file is
-// given. Sets error when no temporary folder can be made.
-std::unique_ptr<QTemporaryDir> garmentInTemporaryFolder(HostSession& session, const QCommandLineParser& parser,
-                                                        QString& error);
+// given. A signal that ends zevhost removes it too. Sets error when no temporary folder
+// can be made.
+std::unique_ptr<TemporaryFolder> garmentInTemporaryFolder(HostSession& session, const QCommandLineParser& parser,
+                                                          QString& error);
 
 // True when nothing listens on the sync service's port of this machine, on its IPv4 or
 // its IPv6 loopback address: binding the port there for a moment succeeds (or the address
@@ -76,7 +80,8 @@ std::unique_ptr<QTemporaryDir> garmentInTemporaryFolder(HostSession& session, co
 bool syncPortIsFree();
 
 // "host asked to write:" with one indented line per write call, then "error box: none"
-// or one "error box: title "...", text "..."" line per box.
+// or, per box, one "error box: title "...", text "..."" line followed by the box's
+// informative text, each of its lines indented.
 void printSyncOutcome(QTextStream& out, const SyncOutcome& outcome);
 
 } // namespace ZEVHost
