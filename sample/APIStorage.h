@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sample/LibraryAPIItem.h"
+#include "sample/SearchIndex.h"
 
 #include <QMap>
 #include <QString>
@@ -93,6 +94,8 @@ private:
 
     static APIStorage* _instance;
     std::vector<LibraryAPIItem*> itemList;
+    // The five metadata keys' values of the items in itemList, position for position.
+    SearchIndex searchIndex;
 };
 
 } // namespace ZEVAPISample
