@@ -53,8 +53,6 @@ private:
     size_t highestStep = 1;
 };
 
-} // namespace
-
 // How the exchange sort treats a group of equal keys. The pass for position i carries the
 // best item found so far along the rest of the list; each item that orders before it
 // takes position i and leaves the one it displaced in its own slot. Items of the group
@@ -68,17 +66,11 @@ private:
 // just behind the front, and r items ordering before the group between it and the next
 // member move the front on by r. Where each item ends up in the ring is then found
 // backwards, the last inserted taking its index among the free slots first.
-std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
+// The exchange sort's order from byKey, the positions sorted by key and, among equal
+// keys, by position; sameKey(a, b) tells whether byKey[a] and byKey[b] have equal keys.
+template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<size_t>& byKey, SameKey sameKey)
 {
-    const size_t count = keys.size();
-    const auto before
-        = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
-    std::vector<size_t> byKey(count);
-    std::iota(byKey.begin(), byKey.end(), size_t(0));
-    // Members of a group in their original order.
-    std::sort(byKey.begin(), byKey.end(),
-              [&before](size_t a, size_t b) { return before(a, b) || (!before(b, a) && a < b); });
-
+    const size_t count = byKey.size();
     std::vector<size_t> order;
     order.reserve(count);
     FenwickTree orderedBefore; // the original positions of the groups already placed
@@ -89,7 +81,7 @@ std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool asc
 
     for (size_t first = 0; first < count;) {
         size_t end = first + 1;
-        while (end < count && !before(byKey[first], byKey[end]))
+        while (end < count && sameKey(first, end))
             ++end;
         const size_t size = end - first;
 
@@ -123,6 +115,80 @@ std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool asc
         first = end;
     }
     return order;
+}
+
+// A date-time of the fixed "yyyy-MM-dd.hh:mm:ss" shape: 19 characters, ASCII digits in
+// the 14 digit places and the separators in theirs.
+constexpr char DATE_TIME_SHAPE[] = "0000-00-00.00:00:00";
+constexpr int DATE_TIME_LENGTH = sizeof(DATE_TIME_SHAPE) - 1;
+
+// The digits of a date-time of the fixed shape as one number. Texts of that shape differ
+// only in their digits, in the same places, so the numbers order as the texts do.
+bool packedDateTime(const QString& text, quint64& packed)
+{
+    if (text.size() != DATE_TIME_LENGTH)
+        return false;
+    const QChar* characters = text.constData();
+    quint64 number = 0;
+    for (int i = 0; i < DATE_TIME_LENGTH; ++i) {
+        const ushort c = characters[i].unicode();
+        if (DATE_TIME_SHAPE[i] == '0') {
+            if (c < '0' || c > '9')
+                return false;
+            number = number * 10 + (c - '0');
+        } else if (c != ushort(DATE_TIME_SHAPE[i])) {
+            return false;
+        }
+    }
+    packed = number;
+    return true;
+}
+
+// The order when every key has the fixed date-time shape: (number, position) pairs sorted
+// in place of texts reached through their positions. Empty when a key has another shape.
+std::vector<size_t> packedExchangeSortOrder(const std::vector<QString>& keys, bool ascending)
+{
+    struct PackedKey
+    {
+        quint64 number;
+        size_t position;
+    };
+    std::vector<PackedKey> packed(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        quint64 number = 0;
+        if (!packedDateTime(keys[i], number))
+            return {};
+        // Descending, the larger number orders first; equal ones still by position.
+        packed[i] = {ascending ? number : ~number, i};
+    }
+    std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
+        return a.number < b.number || (a.number == b.number && a.position < b.position);
+    });
+    std::vector<size_t> byKey(packed.size());
+    for (size_t i = 0; i < packed.size(); ++i)
+        byKey[i] = packed[i].position;
+    return orderOfGroups(byKey, [&packed](size_t a, size_t b) { return packed[a].number == packed[b].number; });
+}
+
+} // namespace
+
+std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
+{
+    if (keys.empty())
+        return {};
+    std::vector<size_t> order = packedExchangeSortOrder(keys, ascending);
+    if (!order.empty())
+        return order;
+
+    const size_t count = keys.size();
+    const auto before
+        = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
+    std::vector<size_t> byKey(count);
+    std::iota(byKey.begin(), byKey.end(), size_t(0));
+    // Members of a group in their original order.
+    std::sort(byKey.begin(), byKey.end(),
+              [&before](size_t a, size_t b) { return before(a, b) || (!before(b, a) && a < b); });
+    return orderOfGroups(byKey, [&keys, &byKey](size_t a, size_t b) { return keys[byKey[a]] == keys[byKey[b]]; });
 }
 
 } // namespace ZEVAPI
