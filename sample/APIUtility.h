@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // Opens the file at *path (converted to the local 8-bit encoding) with fopen and the
@@ -42,6 +43,8 @@ QString jsonQuoted(const QString& text);
 // metadata name occurs once in an item: of keys written alike (differing only in lone
 // surrogates, which become U+FFFD) the first in key order is written.
 QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
+// The same text as UTF-8, written straight into the bytes handed to the host.
+std::string generateUtf8JSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,
                   const QString& dateTime, qint64 fileSize, const QString& thumbnailName,
                   const QMap<QString, QVariant>& metaData);
