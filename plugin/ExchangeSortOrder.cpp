@@ -20,7 +20,7 @@ public:
             highestStep *= 2;
     }
 
-    void add(size_t slot, long delta)
+    void add(size_t slot, int delta)
     {
         for (size_t i = slot + 1; i < sums.size(); i += i & (~i + 1))
             sums[i] += delta;
@@ -49,8 +49,41 @@ public:
     }
 
 private:
-    std::vector<long> sums;
+    // 32 bits (fewer than 2^31 keys are ever sorted), so that the tree takes less of the cache.
+    std::vector<qint32> sums;
     size_t highestStep = 1;
+};
+
+// A set of the positions 0..size-1 that counts its members before a position in
+// O(log size): one bit per position, and the counts per 64 positions in a FenwickTree, so
+// that a million positions take 192 KiB and stay in the core's cache.
+class PositionSet
+{
+public:
+    explicit PositionSet(size_t size)
+        : bits((size + 63) / 64, 0)
+    {
+        wordCounts.reset(bits.size());
+    }
+
+    // Adds a position that is not in the set yet.
+    void add(size_t position)
+    {
+        bits[position / 64] |= quint64(1) << (position % 64);
+        wordCounts.add(position / 64, 1);
+    }
+
+    long countBefore(size_t position) const
+    {
+        const size_t word = position / 64;
+        const quint64 lowerBits = (quint64(1) << (position % 64)) - 1;
+        const long inWord = word < bits.size() ? long(__builtin_popcountll(bits[word] & lowerBits)) : 0;
+        return wordCounts.sumBefore(word) + inWord;
+    }
+
+private:
+    std::vector<quint64> bits;
+    FenwickTree wordCounts;
 };
 
 // How the exchange sort treats a group of equal keys. The pass for position i carries the
@@ -66,6 +99,7 @@ private:
 // just behind the front, and r items ordering before the group between it and the next
 // member move the front on by r. Where each item ends up in the ring is then found
 // backwards, the last inserted taking its index among the free slots first.
+//
 // The exchange sort's order from byKey, the positions sorted by key and, among equal
 // keys, by position; sameKey(a, b) tells whether byKey[a] and byKey[b] have equal keys.
 template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<size_t>& byKey, SameKey sameKey)
@@ -73,8 +107,7 @@ template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<
     const size_t count = byKey.size();
     std::vector<size_t> order;
     order.reserve(count);
-    FenwickTree orderedBefore; // the original positions of the groups already placed
-    orderedBefore.reset(count);
+    PositionSet orderedBefore(count); // the original positions of the groups already placed
     FenwickTree freeSlots;
     std::vector<size_t> insertedAt;
     std::vector<size_t> ring;
@@ -90,10 +123,14 @@ template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<
         } else {
             insertedAt.resize(size);
             size_t front = 0;
+            // The items placed before a member's position; none is at a member's own
+            // position, and every one of the `first` items placed lies before the end.
+            long placedBefore = orderedBefore.countBefore(byKey[first]);
             for (size_t k = 0; k < size; ++k) {
-                const size_t position = byKey[first + k];
-                const size_t nextMember = k + 1 < size ? byKey[first + k + 1] : count;
-                const long passing = orderedBefore.sumBefore(nextMember) - orderedBefore.sumBefore(position + 1);
+                const long placedBeforeNext
+                    = k + 1 < size ? orderedBefore.countBefore(byKey[first + k + 1]) : long(first);
+                const long passing = placedBeforeNext - placedBefore;
+                placedBefore = placedBeforeNext;
                 insertedAt[k] = front;
                 front = (front + 1 + size_t(passing)) % (k + 1);
             }
@@ -111,75 +148,16 @@ template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<
         }
 
         for (size_t i = first; i < end; ++i)
-            orderedBefore.add(byKey[i], 1);
+            orderedBefore.add(byKey[i]);
         first = end;
     }
     return order;
-}
-
-// A date-time of the fixed "yyyy-MM-dd.hh:mm:ss" shape: 19 characters, ASCII digits in
-// the 14 digit places and the separators in theirs.
-constexpr char DATE_TIME_SHAPE[] = "0000-00-00.00:00:00";
-constexpr int DATE_TIME_LENGTH = sizeof(DATE_TIME_SHAPE) - 1;
-
-// The digits of a date-time of the fixed shape as one number. Texts of that shape differ
-// only in their digits, in the same places, so the numbers order as the texts do.
-bool packedDateTime(const QString& text, quint64& packed)
-{
-    if (text.size() != DATE_TIME_LENGTH)
-        return false;
-    const QChar* characters = text.constData();
-    quint64 number = 0;
-    for (int i = 0; i < DATE_TIME_LENGTH; ++i) {
-        const ushort c = characters[i].unicode();
-        if (DATE_TIME_SHAPE[i] == '0') {
-            if (c < '0' || c > '9')
-                return false;
-            number = number * 10 + (c - '0');
-        } else if (c != ushort(DATE_TIME_SHAPE[i])) {
-            return false;
-        }
-    }
-    packed = number;
-    return true;
-}
-
-// The order when every key has the fixed date-time shape: (number, position) pairs sorted
-// in place of texts reached through their positions. Empty when a key has another shape.
-std::vector<size_t> packedExchangeSortOrder(const std::vector<QString>& keys, bool ascending)
-{
-    struct PackedKey
-    {
-        quint64 number;
-        size_t position;
-    };
-    std::vector<PackedKey> packed(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        quint64 number = 0;
-        if (!packedDateTime(keys[i], number))
-            return {};
-        // Descending, the larger number orders first; equal ones still by position.
-        packed[i] = {ascending ? number : ~number, i};
-    }
-    std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
-        return a.number < b.number || (a.number == b.number && a.position < b.position);
-    });
-    std::vector<size_t> byKey(packed.size());
-    for (size_t i = 0; i < packed.size(); ++i)
-        byKey[i] = packed[i].position;
-    return orderOfGroups(byKey, [&packed](size_t a, size_t b) { return packed[a].number == packed[b].number; });
 }
 
 } // namespace
 
 std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
 {
-    if (keys.empty())
-        return {};
-    std::vector<size_t> order = packedExchangeSortOrder(keys, ascending);
-    if (!order.empty())
-        return order;
-
     const size_t count = keys.size();
     const auto before
         = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
@@ -189,6 +167,27 @@ std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool asc
     std::sort(byKey.begin(), byKey.end(),
               [&before](size_t a, size_t b) { return before(a, b) || (!before(b, a) && a < b); });
     return orderOfGroups(byKey, [&keys, &byKey](size_t a, size_t b) { return keys[byKey[a]] == keys[byKey[b]]; });
+}
+
+std::vector<size_t> exchangeSortOrder(const std::vector<quint64>& keys, bool ascending)
+{
+    // (number, position) pairs sorted in place of keys reached through their positions.
+    struct NumberAt
+    {
+        quint64 number;
+        size_t position;
+    };
+    std::vector<NumberAt> sorted(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        // Descending, the larger number orders first; equal ones still by position.
+        sorted[i] = {ascending ? keys[i] : ~keys[i], i};
+    std::sort(sorted.begin(), sorted.end(), [](const NumberAt& a, const NumberAt& b) {
+        return a.number < b.number || (a.number == b.number && a.position < b.position);
+    });
+    std::vector<size_t> byKey(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        byKey[i] = sorted[i].position;
+    return orderOfGroups(byKey, [&sorted](size_t a, size_t b) { return sorted[a].number == sorted[b].number; });
 }
 
 } // namespace ZEVAPI

@@ -131,6 +131,9 @@ struct FilterTerm
 // there are, instead of one tree lookup per term.
 bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
 {
+    // Without terms the item is not read at all.
+    if (terms.empty())
+        return true;
     auto entry = item.metaData.constBegin();
     const auto end = item.metaData.constEnd();
     for (const FilterTerm& term : terms) {
@@ -219,6 +222,11 @@ std::vector<QString> APIStorage::GetDateTimesAt(const std::vector<size_t>& posit
     for (size_t position : positions)
         dateTimes.push_back(position < itemList.size() ? itemList[position]->dateTime : QString());
     return dateTimes;
+}
+
+bool APIStorage::GetDateTimeNumbersAt(const std::vector<size_t>& positions, std::vector<quint64>& numbers) const
+{
+    return searchIndex.dateTimeNumbersAt(positions, numbers);
 }
 
 std::vector<LibraryAPIItem> APIStorage::GetItemsAt(const std::vector<size_t>& positions) const

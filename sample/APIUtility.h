@@ -34,6 +34,12 @@ bool dateTimeCompare(QString& lhs, QString& rhs);
 // A "%Y-%m-%d.%X" text of today's year and day with a random month and time of day.
 QString GetRandomDateTimer();
 
+// The digits of a date-time of the fixed "yyyy-MM-dd.hh:mm:ss" shape (19 characters, ASCII
+// digits in the 14 digit places, the separators in theirs) as one number. Texts of that
+// shape differ only in their digits, in the same places, so their numbers order as the
+// texts do by UTF-16 code units. False, with number untouched, for a text of another shape.
+bool packedDateTime(const QString& text, quint64& number);
+
 // The text as a JSON string, quotes included: quotation marks, reverse solidi and control
 // characters escaped, lone surrogates turned into U+FFFD so that the text encodes as
 // valid UTF-8, everything else as it is.

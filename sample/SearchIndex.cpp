@@ -1,5 +1,6 @@
 #include "sample/SearchIndex.h"
 
+#include "sample/APIUtility.h"
 #include "sample/SampleConstants.h"
 
 namespace ZEVAPISample {
@@ -39,6 +40,7 @@ void SearchIndex::clear()
 {
     tables = {};
     codes.clear();
+    dateTimeNumbers.clear();
 }
 
 SearchIndex::Code SearchIndex::codeOf(KeyTable& table, const QString& text)
@@ -65,6 +67,22 @@ void SearchIndex::append(const LibraryAPIItem& item)
         itemCodes[keyIndex] = codeOf(tables[size_t(keyIndex)], entry.value().toString());
     }
     codes.insert(codes.end(), itemCodes, itemCodes + KEY_COUNT);
+    quint64 number = NOT_A_NUMBER;
+    packedDateTime(item.dateTime, number);
+    dateTimeNumbers.push_back(number);
+}
+
+bool SearchIndex::dateTimeNumbersAt(const std::vector<size_t>& positions, std::vector<quint64>& numbers) const
+{
+    std::vector<quint64> found;
+    found.reserve(positions.size());
+    for (size_t position : positions) {
+        if (position >= dateTimeNumbers.size() || dateTimeNumbers[position] == NOT_A_NUMBER)
+            return false;
+        found.push_back(dateTimeNumbers[position]);
+    }
+    numbers = std::move(found);
+    return true;
 }
 
 SearchIndex::Test SearchIndex::test(int keyIndex, const QString& text) const

@@ -14,12 +14,14 @@
 
 namespace ZEVAPISample {
 
+// What the storage's search and date order read without visiting the items themselves.
 // The values of the five metadata keys (META_DATA_KEY_0_DATA_TYPE to
 // META_DATA_KEY_4_SEASON_CREATED) of every stored item, as text, in one contiguous array
 // of small codes: per key, a code into a table of the distinct texts the key has. A
 // search reads a filter entry on one of these keys from the array instead of walking
 // each item's metadata map, and tests each distinct text once instead of once per item.
-// The storage keeps it in step with its list.
+// And every item's date-time as the number packedDateTime() makes of it, where it has
+// the fixed shape. The storage keeps it in step with its list.
 class SearchIndex
 {
 public:
@@ -35,7 +37,11 @@ public:
     void clear();
     // Adds the next stored item's values.
     void append(const LibraryAPIItem& item);
-    size_t size() const { return codes.size() / KEY_COUNT; }
+    size_t size() const { return dateTimeNumbers.size(); }
+
+    // The date-time numbers of the items at the positions, in the order given, when each
+    // of those date-times has the fixed shape; false otherwise, numbers untouched.
+    bool dateTimeNumbersAt(const std::vector<size_t>& positions, std::vector<quint64>& numbers) const;
 
     // Which of the item values under one key pass a filter text, decided once per
     // distinct text; passes() then answers per item.
@@ -74,6 +80,9 @@ private:
     std::array<KeyTable, KEY_COUNT> tables;
     // KEY_COUNT codes per item, in storage order.
     std::vector<Code> codes;
+    // Per item; NOT_A_NUMBER for a date-time of another shape.
+    static constexpr quint64 NOT_A_NUMBER = ~quint64(0);
+    std::vector<quint64> dateTimeNumbers;
 };
 
 } // namespace ZEVAPISample

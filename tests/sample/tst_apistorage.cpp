@@ -256,6 +256,15 @@ void APIStorageTest::positionsAndTheirItems()
     QCOMPARE(idsOf(storage->GetItemsAt({4, 6, 0, 99})), (QStringList {"Bottom", "FABRIC_1"}));
     TestItem("Dated").name("dated.obj").dateTime("2020-07-14.09:05:33").store();
     QCOMPARE(storage->GetDateTimesAt({6, 7, 0}), (std::vector<QString> {"2020-07-14.09:05:33", QString(), QString()}));
+    // As numbers only where every date-time asked for has the fixed shape.
+    TestItem("Later").name("later.obj").dateTime("2021-01-02.03:04:05").store();
+    std::vector<quint64> numbers {42};
+    QVERIFY(storage->GetDateTimeNumbersAt({7, 6}, numbers));
+    QCOMPARE(numbers, (std::vector<quint64> {20210102030405u, 20200714090533u}));
+    numbers = {42};
+    QVERIFY(!storage->GetDateTimeNumbersAt({6, 0}, numbers));
+    QVERIFY(!storage->GetDateTimeNumbersAt({6, 8}, numbers));
+    QCOMPARE(numbers, std::vector<quint64> {42});
 }
 
 void APIStorageTest::lookupTakesFirstIdIgnoringCase()
