@@ -98,11 +98,8 @@ SearchIndex::Test SearchIndex::test(int keyIndex, const QString& text) const
     return test;
 }
 
-bool SearchIndex::Test::passes(const SearchIndex& index, size_t position, const LibraryAPIItem& item) const
+bool SearchIndex::Test::passesInItem(const LibraryAPIItem& item) const
 {
-    const Code code = index.codes[position * KEY_COUNT + size_t(keyIndex)];
-    if (code != NOT_IN_TABLE)
-        return passingCodes[code];
     const auto value = item.metaData.constFind(indexedKey(keyIndex));
     return valueContains(value != item.metaData.constEnd() ? &value.value() : nullptr, text);
 }

@@ -37,7 +37,6 @@ public:
     void clear();
     // Adds the next stored item's values.
     void append(const LibraryAPIItem& item);
-    size_t size() const { return dateTimeNumbers.size(); }
 
     // The date-time numbers of the items at the positions, in the order given, when each
     // of those date-times has the fixed shape; false otherwise, numbers untouched.
@@ -50,10 +49,15 @@ public:
     public:
         // Whether the item at position passes; item is that stored item, read only when
         // its value did not fit in the table.
-        bool passes(const SearchIndex& index, size_t position, const LibraryAPIItem& item) const;
+        bool passes(const SearchIndex& index, size_t position, const LibraryAPIItem& item) const
+        {
+            const Code code = index.codes[position * KEY_COUNT + size_t(keyIndex)];
+            return code != NOT_IN_TABLE ? passingCodes[code] != 0 : passesInItem(item);
+        }
 
     private:
         friend class SearchIndex;
+        bool passesInItem(const LibraryAPIItem& item) const;
         int keyIndex = 0;
         QString text;
         std::vector<char> passingCodes;
