@@ -3,11 +3,13 @@
 
 #include "bench/BenchMain.h"
 
+#include "dialogs/APISearchDialogSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "sample/APIStorage.h"
 #include "sample/APIUtility.h"
 #include "sample/SampleConstants.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -221,10 +223,10 @@ LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial)
     return copy;
 }
 
-// The plug-in object with a storage of itemCount deep copies of the catalogue items, in
-// catalogue order over and over, at every size (116 too), so that sizes differ only in
+// The plug-in object with a storage of up to itemCount deep copies of the catalogue items,
+// in catalogue order over and over, at every size (116 too), so that sizes differ only in
 // their number of items. Copies of one catalogue item share its date-time: the larger
-// storages are full of ties.
+// storages are full of ties. The copies are its own; the storage holds the first of them.
 class GrownStorage
 {
 public:
@@ -233,14 +235,20 @@ public:
         const std::vector<LibraryAPIItem> originals = catalogue.items();
         if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE)
             return;
-        APIStorage* storage = APIStorage::getInstance();
-        storage->clear();
         copies.reserve(itemCount);
-        for (size_t serial = 0; serial < itemCount; ++serial) {
+        for (size_t serial = 0; serial < itemCount; ++serial)
             copies.push_back(detachedCopy(originals[serial % originals.size()], serial));
-            storage->append(copies.back());
-        }
+        restore();
     }
+
+    ~GrownStorage()
+    {
+        APIStorage::getInstance()->initialize();
+        qDeleteAll(copies);
+    }
+
+    GrownStorage(const GrownStorage&) = delete;
+    GrownStorage& operator=(const GrownStorage&) = delete;
 
     // False, with the benchmark skipped, when the catalogue is not whole.
     bool ready(benchmark::State& state) const
@@ -250,21 +258,39 @@ public:
         return !copies.empty();
     }
 
-    // The same items stored anew: a change of the storage, so the next listing orders again.
-    void restore()
+    // The first itemCount items (all by default) stored anew: a change of the storage, so
+    // the next listing orders again.
+    void restore(size_t itemCount = size_t(-1))
     {
         APIStorage* storage = APIStorage::getInstance();
         storage->initialize();
-        for (LibraryAPIItem* copy : copies)
-            storage->append(copy);
+        for (size_t i = 0; i < std::min(itemCount, copies.size()); ++i)
+            storage->append(copies[i]);
     }
 
+    const std::vector<LibraryAPIItem*>& items() const { return copies; }
     ZEVAPI::LibraryWindowImplPlugin& plugin() { return catalogue.plugin; }
 
 private:
     Catalogue catalogue;
     std::vector<LibraryAPIItem*> copies;
 };
+
+// Nanoseconds that work() takes, done repetitions times in a row.
+template <typename Work> double timed(int repetitions, Work work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < repetitions; ++i)
+        work();
+    return double(clock.nsecsElapsed());
+}
+
+// Enough repetitions at itemCount items to visit about 300,000 items in one timing.
+int repetitionsFor(size_t itemCount)
+{
+    return int(std::max<size_t>(1, 300000 / itemCount));
+}
 
 long minorPageFaults()
 {
@@ -318,6 +344,156 @@ void SearchList_FiveEntryFilter(benchmark::State& state)
 // settles once the items no longer fit in the caches.
 BENCHMARK(SearchList_FiveEntryFilter)->Arg(116)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// The items of the storage that a search with the filter finds, as the storage's own
+// records, and a copy of them the way the search copies its matches: the floor a search
+// is compared with.
+std::vector<const LibraryAPIItem*> matchesOf(const GrownStorage& grown, const QMap<QString, QVariant>& filter)
+{
+    std::vector<const LibraryAPIItem*> matches;
+    for (size_t position : APIStorage::getInstance()->GetSearchPositions(QString(), filter))
+        matches.push_back(grown.items()[position]);
+    return matches;
+}
+
+void copyMatches(const std::vector<const LibraryAPIItem*>& matches)
+{
+    std::vector<LibraryAPIItem> copied;
+    copied.reserve(matches.size());
+    for (const LibraryAPIItem* item : matches)
+        copied.push_back(*item);
+    benchmark::DoNotOptimize(copied);
+}
+
+// The search's growth with its sizes alternating: each round times the search at both
+// sizes, the order swapping from round to round, so that both see the same machine load.
+// The figure is the median of the rounds' own ratios of the cost per item, larger /
+// smaller. Copying the same matches is timed beside it at each size, for how much of the
+// growth is the copies' own.
+void SearchList_AlternatingSizes(benchmark::State& state)
+{
+    const size_t sizes[2] = {size_t(state.range(0)), size_t(state.range(1))};
+    GrownStorage grown(sizes[1]);
+    if (!grown.ready(state))
+        return;
+    APIStorage* storage = APIStorage::getInstance();
+    const QMap<QString, QVariant> filter = fiveEntryFilter();
+    const auto search = [&] { benchmark::DoNotOptimize(storage->GetSearchList(QString(), filter)); };
+    std::vector<const LibraryAPIItem*> matches[2];
+    for (int which = 0; which < 2; ++which) {
+        grown.restore(sizes[which]);
+        matches[which] = matchesOf(grown, filter);
+    }
+    std::vector<double> perItem[2], copyPerItem[2], ratios, copyRatios;
+    int round = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double ns[2] = {}, copyNs[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (round + turn) % 2;
+            const int repetitions = repetitionsFor(sizes[which]);
+            const double items = double(repetitions) * double(sizes[which]);
+            grown.restore(sizes[which]);
+            search();
+            ns[which] = timed(repetitions, search) / items;
+            copyNs[which] = timed(repetitions, [&] { copyMatches(matches[which]); }) / items;
+            perItem[which].push_back(ns[which]);
+            copyPerItem[which].push_back(copyNs[which]);
+        }
+        ratios.push_back(ns[1] / ns[0]);
+        copyRatios.push_back(copyNs[1] / copyNs[0]);
+        ++round;
+    }
+    state.counters["smaller_ns_per_item"] = median(perItem[0]);
+    state.counters["larger_ns_per_item"] = median(perItem[1]);
+    state.counters["ratio"] = median(ratios);
+    state.counters["copy_smaller_ns_per_item"] = median(copyPerItem[0]);
+    state.counters["copy_larger_ns_per_item"] = median(copyPerItem[1]);
+    state.counters["copy_ratio"] = median(copyRatios);
+}
+BENCHMARK(SearchList_AlternatingSizes)
+    ->Args({116, 10000})
+    ->Args({10000, 1000000})
+    ->Iterations(11)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The search against copying its matches: the same items, found beforehand, copied into
+// a result in the same way, the two alternating from round to round.
+void SearchList_VersusCopyingMatches(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    GrownStorage grown(itemCount);
+    if (!grown.ready(state))
+        return;
+    APIStorage* storage = APIStorage::getInstance();
+    const QMap<QString, QVariant> filter = fiveEntryFilter();
+    const std::vector<const LibraryAPIItem*> matches = matchesOf(grown, filter);
+    const auto search = [&] { benchmark::DoNotOptimize(storage->GetSearchList(QString(), filter)); };
+    const auto copy = [&] { copyMatches(matches); };
+    search();
+    copy();
+    const int repetitions = repetitionsFor(itemCount);
+    std::vector<double> searchNs, copyNs, ratios;
+    int round = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double ns[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (round + turn) % 2;
+            ns[which] = which == 0 ? timed(repetitions, search) : timed(repetitions, copy);
+        }
+        searchNs.push_back(ns[0] / repetitions);
+        copyNs.push_back(ns[1] / repetitions);
+        ratios.push_back(ns[0] / ns[1]);
+        ++round;
+    }
+    state.counters["matches"] = double(matches.size());
+    state.counters["search_ms"] = median(searchNs) / 1e6;
+    state.counters["copy_ms"] = median(copyNs) / 1e6;
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(SearchList_VersusCopyingMatches)->Arg(10000)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The search dialog's result (its search, then the JSON of every match, as OK makes it)
+// against the writer alone on the same items, alternating. Every criterion is "All", so
+// every stored item is a match.
+void SearchDialog_ResultVersusWriter(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    GrownStorage grown(itemCount);
+    if (!grown.ready(state))
+        return;
+    ZEVAPISample::APISearchDialogSample dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint,
+                                               ZEVAPISample::SEARCH_MODE_NONE);
+    const std::vector<LibraryAPIItem> items = dialog.GetSearchItemList();
+    if (items.size() != itemCount) {
+        state.SkipWithError("the dialog does not find every item");
+        return;
+    }
+    dialog.calculateSampleSearchResult();
+    if (QString::fromStdString(dialog.GetSearchResult()) != generateJSONFromLibraryAPIItemList(items)) {
+        state.SkipWithError("the dialog's result is not the writer's text");
+        return;
+    }
+    std::vector<double> dialogNs, writerNs, ratios;
+    int round = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double ns[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (round + turn) % 2;
+            ns[which] = which == 0
+                ? timed(1, [&] { dialog.calculateSampleSearchResult(); })
+                : timed(1, [&] { benchmark::DoNotOptimize(generateJSONFromLibraryAPIItemList(items)); });
+        }
+        dialogNs.push_back(ns[0] / double(itemCount));
+        writerNs.push_back(ns[1] / double(itemCount));
+        ratios.push_back(ns[0] / ns[1]);
+        ++round;
+    }
+    state.counters["dialog_ns_per_item"] = median(dialogNs);
+    state.counters["writer_ns_per_item"] = median(writerNs);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(SearchDialog_ResultVersusWriter)->Arg(10000)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // A folder's first page by date-time after a change of the storage: the whole order is
 // made again, exchange-sort ties included. The cost per stored item between 116 and 1,000
 // items shows how the ordering grows.
@@ -338,6 +514,45 @@ void ItemListByDate_PerStoredItem(benchmark::State& state)
         double(itemCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ItemListByDate_PerStoredItem)->Arg(116)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same first page by date-time after a change at 1,000, 100,000 and 1,000,000 stored
+// items, the sizes rotating from round to round. At each size the median over its
+// repetitions (each after a change of its own, untimed) is the round's cost per item; the
+// figures are the medians of the rounds' own ratios against 1,000 items.
+void ItemListByDate_AlternatingSizes(benchmark::State& state)
+{
+    const size_t sizes[3] = {1000, 100000, 1000000};
+    GrownStorage grown(sizes[2]);
+    if (!grown.ready(state))
+        return;
+    std::vector<double> perItem[3], ratios[3];
+    int round = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double ns[3] = {};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            std::vector<double> runs;
+            for (int repetition = 0; repetition < repetitionsFor(sizes[which] * 20); ++repetition) {
+                grown.restore(sizes[which]);
+                runs.push_back(timed(1, [&] {
+                    benchmark::DoNotOptimize(
+                        grown.plugin().GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string()));
+                }));
+            }
+            ns[which] = median(runs) / double(sizes[which]);
+            perItem[which].push_back(ns[which]);
+        }
+        for (int which = 1; which < 3; ++which)
+            ratios[which].push_back(ns[which] / ns[0]);
+        ++round;
+    }
+    state.counters["ns_per_item_1000"] = median(perItem[0]);
+    state.counters["ns_per_item_100000"] = median(perItem[1]);
+    state.counters["ns_per_item_1000000"] = median(perItem[2]);
+    state.counters["ratio_100000"] = median(ratios[1]);
+    state.counters["ratio_1000000"] = median(ratios[2]);
+}
+BENCHMARK(ItemListByDate_AlternatingSizes)->Iterations(6)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The host scrolling on: page 2 by date-time, after the folder's first page was listed.
 // A page should cost the same however many items the storage holds.

@@ -2,8 +2,9 @@
 // reply has ended, against the fair baseline, a host doing the same itself from a click
 // on its own button: the same host writes (old turntable folder removed, open file, GLB)
 // and a QNetworkAccessManager POST of the same request with the same trust set (the
-// system's CA certificates and the test CA). The bare POST (the default configuration and the test CA, no writes) is a
-// second figure. A 5 ms timer ticks throughout; the longest gap between two ticks shows
+// system's CA certificates and the test CA); the same host keeping one network access
+// manager for all its clicks; and the bare POST (the default configuration and the test
+// CA, no writes). A 5 ms timer ticks throughout; the longest gap between two ticks shows
 // how long the event loop went unserved while waiting.
 
 #include "bench/BenchMain.h"
@@ -224,11 +225,13 @@ void Upload_SyncWindow(benchmark::State& state)
     reportTicks(state, ticker);
 }
 
-// The request the upload sends, posted with a fresh manager (as the upload makes one) and
-// waited for in a local event loop. False when the exchange failed.
-bool postAndWait(const QNetworkRequest& request)
+// The request the upload sends, posted with a fresh manager (as the upload makes one), or
+// with the one a host keeps when kept is given, and waited for in a local event loop.
+// False when the exchange failed.
+bool postAndWait(const QNetworkRequest& request, QNetworkAccessManager* kept = nullptr)
 {
-    QNetworkAccessManager manager;
+    QNetworkAccessManager fresh;
+    QNetworkAccessManager& manager = kept ? *kept : fresh;
     QNetworkReply* reply = manager.post(request, SYNC_BODY);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -279,9 +282,9 @@ QSslConfiguration bareTrustSet()
 }
 
 // What a host does for the same click by itself: the previous output removed, the open
-// file and the first colorway's GLB written through its own services, then the POST.
-// False when the exchange failed.
-bool hostDoesItItself(ZEVHost::GarmentHost& host, const QNetworkRequest& request)
+// file and the first colorway's GLB written through its own services, then the POST
+// (through kept, the host's own manager, when given). False when the exchange failed.
+bool hostDoesItItself(ZEVHost::GarmentHost& host, const QNetworkRequest& request, QNetworkAccessManager* kept = nullptr)
 {
     const QString turntable = QFileInfo(openFilePath()).absolutePath() + QStringLiteral("/Turntable/");
     QDir(turntable).removeRecursively();
@@ -291,14 +294,16 @@ bool hostDoesItItself(ZEVHost::GarmentHost& host, const QNetworkRequest& request
     host.SetActiveColorwayIndex(0);
     host.WriteGLB((turntable + QStringLiteral("Red/Red.glb")).toStdWString(), Tobrin::ImportExportOption());
     host.SetActiveColorwayIndex(active);
-    return postAndWait(request) && QFileInfo(turntable + QStringLiteral("Red/Red.glb")).isFile();
+    return postAndWait(request, kept) && QFileInfo(turntable + QStringLiteral("Red/Red.glb")).isFile();
 }
 
 // The ratios in one run: each iteration does the UPLOAD click, the fair baseline (a click
 // on the host's own button that does the same host writes and a POST with the same trust
-// set, the configuration built once as a host would) and the bare POST, the order
-// rotating from one iteration to the next, so that all three see the same machine load.
-// The ratios are the medians of the iterations' own ratios.
+// set, the configuration built once as a host would), the same host click posting through
+// one network access manager that the host keeps for all its clicks (as Qt advises; the
+// service still closes the connection after each answer, so each click connects anew),
+// and the bare POST, the order rotating from one iteration to the next, so that all four
+// see the same machine load. The ratios are the medians of the iterations' own ratios.
 void Upload_ClickVersusBaselines(benchmark::State& state)
 {
     if (!syncService) {
@@ -314,13 +319,18 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
         // The host's own button, clicked as UPLOAD is, in a plain window of the host.
         QWidget hostWindow;
         QPushButton hostButton(QStringLiteral("Upload"), &hostWindow);
+        QPushButton keptButton(QStringLiteral("Upload again"), &hostWindow);
         hostButton.setGeometry(45, 10, 150, 25);
-        hostWindow.resize(240, 45);
+        keptButton.setGeometry(45, 45, 150, 25);
+        hostWindow.resize(240, 80);
         hostWindow.move(500, 200);
         hostWindow.show();
         bool fairFailed = false;
         QObject::connect(&hostButton, &QPushButton::clicked,
                          [&] { fairFailed = !hostDoesItItself(host, fairRequest) || fairFailed; });
+        QNetworkAccessManager keptManager;
+        QObject::connect(&keptButton, &QPushButton::clicked,
+                         [&] { fairFailed = !hostDoesItItself(host, fairRequest, &keptManager) || fairFailed; });
         if (!QTest::qWaitForWindowExposed(&hostWindow)) {
             state.SkipWithError("the host's window was not shown");
             return;
@@ -329,38 +339,45 @@ void Upload_ClickVersusBaselines(benchmark::State& state)
 
         const int requestsBefore = syncService->requests().size();
         BoxCloser boxes;
-        std::vector<double> click, fair, bare, versusFair, versusBare;
+        constexpr int CONTENDERS = 4;
+        std::vector<double> click, fair, kept, bare, versusFair, versusKept, versusBare;
         bool failed = false;
         int first = 0;
         for ([[maybe_unused]] auto _ : state) {
-            double ms[3] = {};
-            for (int turn = 0; turn < 3; ++turn) {
-                const int contender = (first + turn) % 3;
+            double ms[CONTENDERS] = {};
+            for (int turn = 0; turn < CONTENDERS; ++turn) {
+                const int contender = (first + turn) % CONTENDERS;
                 QElapsedTimer clock;
                 clock.start();
                 if (contender == 0)
                     QTest::mouseClick(scene.window->uploadButton, Qt::LeftButton);
                 else if (contender == 1)
                     QTest::mouseClick(&hostButton, Qt::LeftButton);
+                else if (contender == 2)
+                    QTest::mouseClick(&keptButton, Qt::LeftButton);
                 else
                     failed = !postAndWait(bareRequest) || failed;
                 ms[contender] = double(clock.nsecsElapsed()) / 1e6;
             }
-            first = (first + 1) % 3;
+            first = (first + 1) % CONTENDERS;
             host.log().clear();
             click.push_back(ms[0]);
             fair.push_back(ms[1]);
-            bare.push_back(ms[2]);
+            kept.push_back(ms[2]);
+            bare.push_back(ms[3]);
             versusFair.push_back(ms[0] / ms[1]);
-            versusBare.push_back(ms[0] / ms[2]);
+            versusKept.push_back(ms[0] / ms[2]);
+            versusBare.push_back(ms[0] / ms[3]);
         }
         const int sent = syncService->requests().size() - requestsBefore;
-        if (failed || fairFailed || boxes.count() > 0 || sent != 3 * int(state.iterations()))
+        if (failed || fairFailed || boxes.count() > 0 || sent != CONTENDERS * int(state.iterations()))
             state.SkipWithError("an exchange failed or a request went missing");
         state.counters["click_ms"] = median(click);
         state.counters["fair_ms"] = median(fair);
+        state.counters["kept_manager_ms"] = median(kept);
         state.counters["bare_ms"] = median(bare);
         state.counters["click_vs_fair"] = median(versusFair);
+        state.counters["click_vs_kept_manager"] = median(versusKept);
         state.counters["click_vs_bare"] = median(versusBare);
     }
 }

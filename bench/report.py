@@ -70,6 +70,8 @@ def ratio(a, b):
 def main(paths):
     runs = load(paths)
     rows = []
+    ms = lambda v: f"{v:.2f} ms" if v is not None else "n/a"
+    fixed = lambda v: f"{v:.3f}" if v is not None else "n/a"
 
     def compare(label, product, baseline, shown=ns):
         rows.append((label, shown(product), shown(baseline), ratio(product, baseline)))
@@ -100,6 +102,30 @@ def main(paths):
         rows.append((f"GetSearchList per item: {larger:,} items / {smaller:,} items (page faults per search)",
                      search_cell(larger), search_cell(smaller), ratio(product, baseline)))
 
+    def per_item_cell(v):
+        return ns(v) + "/item" if v is not None else "n/a"
+
+    for smaller, larger in ((116, 10000), (10000, 1000000)):
+        run = f"SearchList_AlternatingSizes/{smaller}/{larger}"
+        rows.append((f"GetSearchList per item, sizes alternating: {larger:,} items / {smaller:,} items",
+                     per_item_cell(value(runs, run, "larger_ns_per_item")),
+                     per_item_cell(value(runs, run, "smaller_ns_per_item")), fixed(value(runs, run, "ratio"))))
+        rows.append((f"  copying the same matches alone: {larger:,} items / {smaller:,} items",
+                     per_item_cell(value(runs, run, "copy_larger_ns_per_item")),
+                     per_item_cell(value(runs, run, "copy_smaller_ns_per_item")), fixed(value(runs, run, "copy_ratio"))))
+    run = "SearchList_VersusCopyingMatches/10000"
+    rows.append(("GetSearchList at 10,000 items / copying the same matches (alternating)",
+                 ms(value(runs, run, "search_ms")), ms(value(runs, run, "copy_ms")), fixed(value(runs, run, "ratio"))))
+    run = "SearchDialog_ResultVersusWriter/10000"
+    rows.append(("search dialog's result at 10,000 items / the writer alone on the same items",
+                 per_item_cell(value(runs, run, "dialog_ns_per_item")),
+                 per_item_cell(value(runs, run, "writer_ns_per_item")), fixed(value(runs, run, "ratio"))))
+    run = "ItemListByDate_AlternatingSizes"
+    for larger in (100000, 1000000):
+        rows.append((f"GetItemList by date after a change, per stored item, sizes rotating: {larger:,} / 1,000",
+                     per_item_cell(value(runs, run, f"ns_per_item_{larger}")),
+                     per_item_cell(value(runs, run, "ns_per_item_1000")), fixed(value(runs, run, f"ratio_{larger}"))))
+
     compare("GetItemList by date after a change, per stored item: 1,000 items / 116 items",
             per_item("ItemListByDate_PerStoredItem", 1000), per_item("ItemListByDate_PerStoredItem", 116),
             lambda v: ns(v) + "/item" if v is not None else "n/a")
@@ -115,10 +141,8 @@ def main(paths):
                  f"{load_ratio:.3f}" if load_ratio else "n/a"))
 
     startup = "Startup_ZevhostInfoVersusHostBaselines"
-    ms = lambda v: f"{v:.2f} ms" if v is not None else "n/a"
     kib = lambda v: f"{v / 1024:.1f} MiB" if v is not None else "n/a"
     measured = lambda key: value(runs, startup, key)
-    fixed = lambda v: f"{v:.3f}" if v is not None else "n/a"
     rows.append(("zevhost info / zevhost's host work alone: wall time (median of rotated runs)",
                  ms(measured("zevhost_ms")), ms(measured("baseline_ms")), fixed(measured("wall_vs_baseline"))))
     rows.append(("zevhost info / host work with QtNetwork loaded (floor): wall time",
@@ -132,6 +156,8 @@ def main(paths):
     click = value(runs, paired, "click_ms")
     rows.append(("UPLOAD click / same host writes + POST, same trust set (median of rotated runs)",
                  ms(click), ms(value(runs, paired, "fair_ms")), fixed(value(runs, paired, "click_vs_fair"))))
+    rows.append(("UPLOAD click / the same host keeping one network access manager",
+                 ms(click), ms(value(runs, paired, "kept_manager_ms")), fixed(value(runs, paired, "click_vs_kept_manager"))))
     rows.append(("UPLOAD click / bare POST (default configuration + test CA, no writes)",
                  ms(click), ms(value(runs, paired, "bare_ms")), fixed(value(runs, paired, "click_vs_bare"))))
     compare("  share of the click spent in the host's writes (folder, file, GLB)",

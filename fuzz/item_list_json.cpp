@@ -1,5 +1,5 @@
 // Every item list the writer makes parses as JSON and gives back the names, paths and
-// metadata that went in, each metadata name once.
+// metadata that went in, each metadata name once; its UTF-8 form is the same text.
 
 #include "fuzz/FuzzInput.h"
 #include "sample/APIUtility.h"
@@ -86,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     finishItem();
 
     const QString json = generateJSONFromLibraryAPIItemList(items);
+    // The UTF-8 the host receives is written without the Qt string, and is the same text.
+    require(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList(items)) == json.toUtf8());
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
     require(error.error == QJsonParseError::NoError);

@@ -20,7 +20,7 @@ public:
             highestStep *= 2;
     }
 
-    void add(size_t slot, long delta)
+    void add(size_t slot, int delta)
     {
         for (size_t i = slot + 1; i < sums.size(); i += i & (~i + 1))
             sums[i] += delta;
@@ -49,11 +49,42 @@ public:
     }
 
 private:
-    std::vector<long> sums;
+    // 32 bits (fewer than 2^31 keys are ever sorted), so that the tree takes less of the cache.
+    std::vector<qint32> sums;
     size_t highestStep = 1;
 };
 
-} // namespace
+// A set of the positions 0..size-1 that counts its members before a position in
+// O(log size): one bit per position, and the counts per 64 positions in a FenwickTree, so
+// that a million positions take 192 KiB and stay in the core's cache.
+class PositionSet
+{
+public:
+    explicit PositionSet(size_t size)
+        : bits((size + 63) / 64, 0)
+    {
+        wordCounts.reset(bits.size());
+    }
+
+    // Adds a position that is not in the set yet.
+    void add(size_t position)
+    {
+        bits[position / 64] |= quint64(1) << (position % 64);
+        wordCounts.add(position / 64, 1);
+    }
+
+    long countBefore(size_t position) const
+    {
+        const size_t word = position / 64;
+        const quint64 lowerBits = (quint64(1) << (position % 64)) - 1;
+        const long inWord = word < bits.size() ? long(__builtin_popcountll(bits[word] & lowerBits)) : 0;
+        return wordCounts.sumBefore(word) + inWord;
+    }
+
+private:
+    std::vector<quint64> bits;
+    FenwickTree wordCounts;
+};
 
 // How the exchange sort treats a group of equal keys. The pass for position i carries the
 // best item found so far along the rest of the list; each item that orders before it
@@ -68,28 +99,22 @@ private:
 // just behind the front, and r items ordering before the group between it and the next
 // member move the front on by r. Where each item ends up in the ring is then found
 // backwards, the last inserted taking its index among the free slots first.
-std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
+//
+// The exchange sort's order from byKey, the positions sorted by key and, among equal
+// keys, by position; sameKey(a, b) tells whether byKey[a] and byKey[b] have equal keys.
+template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<size_t>& byKey, SameKey sameKey)
 {
-    const size_t count = keys.size();
-    const auto before
-        = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
-    std::vector<size_t> byKey(count);
-    std::iota(byKey.begin(), byKey.end(), size_t(0));
-    // Members of a group in their original order.
-    std::sort(byKey.begin(), byKey.end(),
-              [&before](size_t a, size_t b) { return before(a, b) || (!before(b, a) && a < b); });
-
+    const size_t count = byKey.size();
     std::vector<size_t> order;
     order.reserve(count);
-    FenwickTree orderedBefore; // the original positions of the groups already placed
-    orderedBefore.reset(count);
+    PositionSet orderedBefore(count); // the original positions of the groups already placed
     FenwickTree freeSlots;
     std::vector<size_t> insertedAt;
     std::vector<size_t> ring;
 
     for (size_t first = 0; first < count;) {
         size_t end = first + 1;
-        while (end < count && !before(byKey[first], byKey[end]))
+        while (end < count && sameKey(first, end))
             ++end;
         const size_t size = end - first;
 
@@ -98,10 +123,14 @@ std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool asc
         } else {
             insertedAt.resize(size);
             size_t front = 0;
+            // The items placed before a member's position; none is at a member's own
+            // position, and every one of the `first` items placed lies before the end.
+            long placedBefore = orderedBefore.countBefore(byKey[first]);
             for (size_t k = 0; k < size; ++k) {
-                const size_t position = byKey[first + k];
-                const size_t nextMember = k + 1 < size ? byKey[first + k + 1] : count;
-                const long passing = orderedBefore.sumBefore(nextMember) - orderedBefore.sumBefore(position + 1);
+                const long placedBeforeNext
+                    = k + 1 < size ? orderedBefore.countBefore(byKey[first + k + 1]) : long(first);
+                const long passing = placedBeforeNext - placedBefore;
+                placedBefore = placedBeforeNext;
                 insertedAt[k] = front;
                 front = (front + 1 + size_t(passing)) % (k + 1);
             }
@@ -119,10 +148,46 @@ std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool asc
         }
 
         for (size_t i = first; i < end; ++i)
-            orderedBefore.add(byKey[i], 1);
+            orderedBefore.add(byKey[i]);
         first = end;
     }
     return order;
+}
+
+} // namespace
+
+std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
+{
+    const size_t count = keys.size();
+    const auto before
+        = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
+    std::vector<size_t> byKey(count);
+    std::iota(byKey.begin(), byKey.end(), size_t(0));
+    // Members of a group in their original order.
+    std::sort(byKey.begin(), byKey.end(),
+              [&before](size_t a, size_t b) { return before(a, b) || (!before(b, a) && a < b); });
+    return orderOfGroups(byKey, [&keys, &byKey](size_t a, size_t b) { return keys[byKey[a]] == keys[byKey[b]]; });
+}
+
+std::vector<size_t> exchangeSortOrder(const std::vector<quint64>& keys, bool ascending)
+{
+    // (number, position) pairs sorted in place of keys reached through their positions.
+    struct NumberAt
+    {
+        quint64 number;
+        size_t position;
+    };
+    std::vector<NumberAt> sorted(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        // Descending, the larger number orders first; equal ones still by position.
+        sorted[i] = {ascending ? keys[i] : ~keys[i], i};
+    std::sort(sorted.begin(), sorted.end(), [](const NumberAt& a, const NumberAt& b) {
+        return a.number < b.number || (a.number == b.number && a.position < b.position);
+    });
+    std::vector<size_t> byKey(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        byKey[i] = sorted[i].position;
+    return orderOfGroups(byKey, [&sorted](size_t a, size_t b) { return sorted[a].number == sorted[b].number; });
 }
 
 } // namespace ZEVAPI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <vector>
@@ -13,5 +14,8 @@ namespace ZEVAPI {
 // Equal keys are never exchanged with each other directly, so ties come out in the order
 // that sort gives, not a stable one. Returns indices into keys. O(n log n) for every input.
 std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending);
+// The same order for keys that are numbers ordering as the texts would (packedDateTime()),
+// which sort without reaching into texts.
+std::vector<size_t> exchangeSortOrder(const std::vector<quint64>& keys, bool ascending);
 
 } // namespace ZEVAPI

@@ -54,7 +54,11 @@ std::vector<size_t> makeFolderOrder(const APIStorage& storage, const QString& fo
     filter.insert(META_DATA_KEY_0_DATA_TYPE, folderID);
     std::vector<size_t> positions = storage.GetSearchPositions(QString(), filter);
     if (byDateTime) {
-        const std::vector<size_t> order = exchangeSortOrder(storage.GetDateTimesAt(positions), ascending);
+        // Date-times all of the storage's own shape sort as numbers, any other as texts.
+        std::vector<quint64> numbers;
+        const std::vector<size_t> order = storage.GetDateTimeNumbersAt(positions, numbers)
+            ? exchangeSortOrder(numbers, ascending)
+            : exchangeSortOrder(storage.GetDateTimesAt(positions), ascending);
         std::vector<size_t> sorted;
         sorted.reserve(order.size());
         for (size_t index : order)

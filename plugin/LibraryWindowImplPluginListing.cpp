@@ -40,7 +40,7 @@ std::string LibraryWindowImplPlugin::GetItemList(const std::string& folderID, un
     const std::vector<size_t>& order = folderOrder(fromHostText(folderID), sort != 0, ascending);
     const std::vector<LibraryAPIItem> page
         = ZEVAPISample::APIStorage::getInstance()->GetItemsAt(pageOf(order, pageNo, pageSize));
-    return toHostText(generateJSONFromLibraryAPIItemList(page));
+    return generateUtf8JSONFromLibraryAPIItemList(page);
 }
 
 std::string LibraryWindowImplPlugin::GetSearchItemList(unsigned int, unsigned int, ZEV_FINDER_SORT, bool,
@@ -56,7 +56,7 @@ std::string LibraryWindowImplPlugin::GetFavoriteList()
     favourite.itemID = QLatin1String(SYNC_WINDOW_COMMAND);
     favourite.itemType = QStringLiteral("FILE");
     favourite.itemName = QLatin1String(ACTION_CAPTION);
-    return toHostText(generateJSONFromLibraryAPIItemList({favourite}));
+    return generateUtf8JSONFromLibraryAPIItemList({favourite});
 }
 
 } // namespace ZEVAPI

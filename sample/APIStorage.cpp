@@ -53,6 +53,7 @@ void APIStorage::deleteAllItems()
         item = nullptr;
     }
     itemList.clear();
+    searchIndex.clear();
 }
 
 void APIStorage::clear()
@@ -64,6 +65,7 @@ void APIStorage::clear()
 void APIStorage::initialize()
 {
     itemList.clear();
+    searchIndex.clear();
     itemsChanged();
 }
 
@@ -72,6 +74,7 @@ void APIStorage::append(LibraryAPIItem* item)
     if (!item)
         return;
     itemList.push_back(item);
+    searchIndex.append(*item);
     itemsChanged();
 }
 
@@ -123,53 +126,66 @@ struct FilterTerm
     QString text;
 };
 
-// The filter's restricting entries in ascending key order, each value turned into text
-// once; an "All" in any letter case restricts nothing.
-std::vector<FilterTerm> restrictingTerms(const QMap<QString, QVariant>& filter)
-{
-    std::vector<FilterTerm> terms;
-    for (auto entry = filter.constBegin(); entry != filter.constEnd(); ++entry) {
-        QString text = entry.value().toString();
-        if (text.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
-            terms.push_back({entry.key(), std::move(text)});
-    }
-    return terms;
-}
-
-// Whether the value, as text, contains text; a variant that holds a string is read in
-// place rather than copied.
-bool valueContains(const QVariant& value, const QString& text)
-{
-    if (value.userType() == QMetaType::QString)
-        return static_cast<const QString*>(value.constData())->contains(text, Qt::CaseSensitive);
-    return value.toString().contains(text, Qt::CaseSensitive);
-}
-
 // The terms and the item's metadata are both in ascending key order, so one walk over
 // the metadata finds every term's value: each entry is visited once, however many terms
 // there are, instead of one tree lookup per term.
 bool passesFilter(const LibraryAPIItem& item, const std::vector<FilterTerm>& terms)
 {
+    // Without terms the item is not read at all.
+    if (terms.empty())
+        return true;
     auto entry = item.metaData.constBegin();
     const auto end = item.metaData.constEnd();
     for (const FilterTerm& term : terms) {
         while (entry != end && entry.key() < term.key)
             ++entry;
-        // A key the item lacks reads as the empty text, which only the empty text is in.
         const bool found = entry != end && entry.key() == term.key;
-        const bool contains = found ? valueContains(entry.value(), term.text) : term.text.isEmpty();
-        if (!contains)
+        if (!SearchIndex::valueContains(found ? &entry.value() : nullptr, term.text))
             return false;
     }
     return true;
 }
 
 // The search's test: the name contains the keyword (case-blind; every name contains the
-// empty one) and the metadata passes every restricting filter entry.
-bool matches(const LibraryAPIItem& item, const QString& keyword, const std::vector<FilterTerm>& terms)
+// empty one) and the metadata passes every restricting filter entry. Entries on the five
+// metadata keys are read from the search index, the others from the item's metadata.
+class ItemTest
 {
-    return (keyword.isEmpty() || item.itemName.contains(keyword, Qt::CaseInsensitive)) && passesFilter(item, terms);
-}
+public:
+    ItemTest(const SearchIndex& index, const QString& keyword, const QMap<QString, QVariant>& filter)
+        : index(index)
+        , keyword(keyword)
+    {
+        for (auto entry = filter.constBegin(); entry != filter.constEnd(); ++entry) {
+            QString text = entry.value().toString();
+            // "All" in any letter case restricts nothing, and the empty text is contained
+            // in every value, also in the empty text a missing key reads as.
+            if (text.isEmpty() || text.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0)
+                continue;
+            const int keyIndex = SearchIndex::keyIndexOf(entry.key());
+            if (keyIndex >= 0)
+                indexed.push_back(index.test(keyIndex, text));
+            else
+                walked.push_back({entry.key(), std::move(text)});
+        }
+    }
+
+    bool matches(size_t position, const LibraryAPIItem& item) const
+    {
+        for (const SearchIndex::Test& test : indexed) {
+            if (!test.passes(index, position, item))
+                return false;
+        }
+        return (keyword.isEmpty() || item.itemName.contains(keyword, Qt::CaseInsensitive))
+            && passesFilter(item, walked);
+    }
+
+private:
+    const SearchIndex& index;
+    const QString keyword;
+    std::vector<SearchIndex::Test> indexed;
+    std::vector<FilterTerm> walked;
+};
 
 } // namespace
 
@@ -178,22 +194,22 @@ std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, co
     // The result is allocated once, for as many items as could match, and filled in the
     // same pass: a result grown by doubling faults its pages in afresh on every large
     // search, and the pages past the last match are never touched.
-    const std::vector<FilterTerm> terms = restrictingTerms(filter);
+    const ItemTest test(searchIndex, keyword, filter);
     std::vector<LibraryAPIItem> result;
     result.reserve(itemList.size());
-    for (const LibraryAPIItem* item : itemList) {
-        if (matches(*item, keyword, terms))
-            result.push_back(*item);
+    for (size_t position = 0; position < itemList.size(); ++position) {
+        if (test.matches(position, *itemList[position]))
+            result.push_back(*itemList[position]);
     }
     return result;
 }
 
 std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const QMap<QString, QVariant>& filter) const
 {
-    const std::vector<FilterTerm> terms = restrictingTerms(filter);
+    const ItemTest test(searchIndex, keyword, filter);
     std::vector<size_t> positions;
     for (size_t position = 0; position < itemList.size(); ++position) {
-        if (matches(*itemList[position], keyword, terms))
+        if (test.matches(position, *itemList[position]))
             positions.push_back(position);
     }
     return positions;
@@ -206,6 +222,11 @@ std::vector<QString> APIStorage::GetDateTimesAt(const std::vector<size_t>& posit
     for (size_t position : positions)
         dateTimes.push_back(position < itemList.size() ? itemList[position]->dateTime : QString());
     return dateTimes;
+}
+
+bool APIStorage::GetDateTimeNumbersAt(const std::vector<size_t>& positions, std::vector<quint64>& numbers) const
+{
+    return searchIndex.dateTimeNumbersAt(positions, numbers);
 }
 
 std::vector<LibraryAPIItem> APIStorage::GetItemsAt(const std::vector<size_t>& positions) const

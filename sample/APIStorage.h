@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sample/LibraryAPIItem.h"
+#include "sample/SearchIndex.h"
 
 #include <QMap>
 #include <QString>
@@ -48,6 +49,10 @@ public:
     // The date-time of the item at each position, in the order given; the empty text for
     // a position past the end.
     std::vector<QString> GetDateTimesAt(const std::vector<size_t>& positions) const;
+    // The same date-times as numbers that order as the texts do (packedDateTime()), when
+    // every one of them has the fixed "yyyy-MM-dd.hh:mm:ss" shape; false otherwise, with
+    // numbers untouched.
+    bool GetDateTimeNumbersAt(const std::vector<size_t>& positions, std::vector<quint64>& numbers) const;
     // Copies of the items at the positions, in the order given; a position past the end
     // is skipped.
     std::vector<LibraryAPIItem> GetItemsAt(const std::vector<size_t>& positions) const;
@@ -93,6 +98,9 @@ private:
 
     static APIStorage* _instance;
     std::vector<LibraryAPIItem*> itemList;
+    // The five metadata keys' values and the date-times of the items in itemList,
+    // position for position.
+    SearchIndex searchIndex;
 };
 
 } // namespace ZEVAPISample

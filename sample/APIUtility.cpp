@@ -161,3 +161,26 @@ QString GetRandomDateTimer()
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d.%X", broken);
     return QString::fromLatin1(text, static_cast<int>(length));
 }
+
+bool packedDateTime(const QString& text, quint64& number)
+{
+    // Where the digits and the separators of a date-time stand.
+    static constexpr char DATE_TIME_SHAPE[] = "0000-00-00.00:00:00";
+    static constexpr int DATE_TIME_LENGTH = sizeof(DATE_TIME_SHAPE) - 1;
+    if (text.size() != DATE_TIME_LENGTH)
+        return false;
+    const QChar* characters = text.constData();
+    quint64 digits = 0;
+    for (int i = 0; i < DATE_TIME_LENGTH; ++i) {
+        const ushort c = characters[i].unicode();
+        if (DATE_TIME_SHAPE[i] == '0') {
+            if (c < '0' || c > '9')
+                return false;
+            digits = digits * 10 + (c - '0');
+        } else if (c != ushort(DATE_TIME_SHAPE[i])) {
+            return false;
+        }
+    }
+    number = digits;
+    return true;
+}

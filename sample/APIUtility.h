@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // Opens the file at *path (converted to the local 8-bit encoding) with fopen and the
@@ -33,6 +34,12 @@ bool dateTimeCompare(QString& lhs, QString& rhs);
 // A "%Y-%m-%d.%X" text of today's year and day with a random month and time of day.
 QString GetRandomDateTimer();
 
+// The digits of a date-time of the fixed "yyyy-MM-dd.hh:mm:ss" shape (19 characters, ASCII
+// digits in the 14 digit places, the separators in theirs) as one number. Texts of that
+// shape differ only in their digits, in the same places, so their numbers order as the
+// texts do by UTF-16 code units. False, with number untouched, for a text of another shape.
+bool packedDateTime(const QString& text, quint64& number);
+
 // The text as a JSON string, quotes included: quotation marks, reverse solidi and control
 // characters escaped, lone surrogates turned into U+FFFD so that the text encodes as
 // valid UTF-8, everything else as it is.
@@ -42,6 +49,8 @@ QString jsonQuoted(const QString& text);
 // metadata name occurs once in an item: of keys written alike (differing only in lone
 // surrogates, which become U+FFFD) the first in key order is written.
 QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
+// The same text as UTF-8, written straight into the bytes handed to the host.
+std::string generateUtf8JSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,
                   const QString& dateTime, qint64 fileSize, const QString& thumbnailName,
                   const QMap<QString, QVariant>& metaData);

@@ -4,25 +4,169 @@
 
 #include "sample/APIUtility.h"
 
-#include <QFileInfo>
+#include "sample/FileSystemEntry.h"
+
+#include <QStringList>
 
 namespace {
 
-const QLatin1String memberSeparator(",\n");
-
-QChar hexDigit(int value)
+// Where the writer's text goes: a Qt string (UTF-16) or UTF-8 bytes. Both take ASCII
+// pieces, runs of characters that need no escape (no surrogates among them) and single
+// code points.
+class Utf16Text
 {
-    return QLatin1Char("0123456789abcdef"[value & 0xf]);
+public:
+    explicit Utf16Text(QString& text)
+        : text(text)
+    { }
+
+    void ascii(const char* characters, int length) { text.append(QLatin1String(characters, length)); }
+    void ascii(char c) { text.append(QLatin1Char(c)); }
+    void run(const QChar* characters, int length) { text.append(characters, length); }
+    void codePoint(uint code)
+    {
+        if (QChar::requiresSurrogates(code)) {
+            text.append(QChar(QChar::highSurrogate(code)));
+            text.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            text.append(QChar(ushort(code)));
+        }
+    }
+
+private:
+    QString& text;
+};
+
+class Utf8Text
+{
+public:
+    explicit Utf8Text(std::string& bytes)
+        : bytes(bytes)
+    { }
+
+    void ascii(const char* characters, int length) { bytes.append(characters, size_t(length)); }
+    void ascii(char c) { bytes.push_back(c); }
+    void run(const QChar* characters, int length)
+    {
+        if (length <= 0)
+            return;
+        // Room for the longest encoding (three bytes per character outside the
+        // surrogates), then cut back to what was written.
+        const size_t start = bytes.size();
+        bytes.resize(start + 3 * size_t(length));
+        char* out = &bytes[start];
+        for (int i = 0; i < length; ++i) {
+            const ushort code = characters[i].unicode();
+            if (code < 0x80) {
+                *out++ = char(code);
+            } else if (code < 0x800) {
+                *out++ = char(0xc0 | (code >> 6));
+                *out++ = char(0x80 | (code & 0x3f));
+            } else {
+                *out++ = char(0xe0 | (code >> 12));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+                *out++ = char(0x80 | (code & 0x3f));
+            }
+        }
+        bytes.resize(size_t(out - bytes.data()));
+    }
+    void codePoint(uint code)
+    {
+        if (code < 0x10000) {
+            const QChar c {ushort(code)};
+            run(&c, 1);
+            return;
+        }
+        const char encoded[4] = {char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
+                                 char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
+        bytes.append(encoded, 4);
+    }
+
+private:
+    std::string& bytes;
+};
+
+template <typename Text, int N> void appendLiteral(Text& out, const char (&literal)[N])
+{
+    out.ascii(literal, N - 1);
+}
+
+template <typename Text> void appendEscape(Text& out, ushort code)
+{
+    switch (code) {
+    case '"':
+        return appendLiteral(out, "\\\"");
+    case '\\':
+        return appendLiteral(out, "\\\\");
+    case '\b':
+        return appendLiteral(out, "\\b");
+    case '\f':
+        return appendLiteral(out, "\\f");
+    case '\n':
+        return appendLiteral(out, "\\n");
+    case '\r':
+        return appendLiteral(out, "\\r");
+    case '\t':
+        return appendLiteral(out, "\\t");
+    default: {
+        const char hex[] = "0123456789abcdef";
+        const char escape[] = {'\\', 'u', '0', '0', hex[(code >> 4) & 0xf], hex[code & 0xf]};
+        out.ascii(escape, 6);
+    }
+    }
+}
+
+// The text as a JSON string, quotes included. The characters that need nothing are
+// appended a run at a time; a surrogate pair is one code point, a lone surrogate U+FFFD.
+template <typename Text> void appendQuoted(Text& out, const QString& text)
+{
+    out.ascii('"');
+    const QChar* const characters = text.constData();
+    const int length = text.size();
+    int runStart = 0;
+    for (int i = 0; i < length; ++i) {
+        const ushort code = characters[i].unicode();
+        if (code >= 0x20 && code != '"' && code != '\\' && !QChar::isSurrogate(code))
+            continue;
+        out.run(characters + runStart, i - runStart);
+        if (QChar::isHighSurrogate(code) && i + 1 < length && characters[i + 1].isLowSurrogate()) {
+            out.codePoint(QChar::surrogateToUcs4(code, characters[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(code)) {
+            out.codePoint(QChar::ReplacementCharacter);
+        } else {
+            appendEscape(out, code);
+        }
+        runStart = i + 1;
+    }
+    out.run(characters + runStart, length - runStart);
+    out.ascii('"');
+}
+
+template <typename Text> void appendMemberSeparator(Text& out)
+{
+    appendLiteral(out, ",\n");
+}
+
+// A member whose value text is already JSON.
+template <typename Text, typename Value> void appendMember(Text& out, const QString& key, const Value& writeValue)
+{
+    appendQuoted(out, key);
+    appendLiteral(out, ": ");
+    writeValue();
+}
+
+template <typename Text> void appendStringMember(Text& out, const QString& key, const QString& value)
+{
+    appendMember(out, key, [&] { appendQuoted(out, value); });
 }
 
 // "FOLDER" when the path names an existing directory (relative to the current
-// directory), "FILE" otherwise. A path with a NUL in it names nothing; Qt would warn
-// about it instead of answering.
-QString itemKind(const QString& filePath)
+// directory), "FILE" otherwise. The file system is asked at every listing.
+bool namesDirectory(const QString& filePath)
 {
-    if (!filePath.isEmpty() && !filePath.contains(QChar(0)) && QFileInfo(filePath).isDir())
-        return QStringLiteral("FOLDER");
-    return QStringLiteral("FILE");
+    using ZEVAPISample::FileSystemEntry;
+    return FileSystemEntry::at(filePath, FileSystemEntry::LinkTarget).kind == FileSystemEntry::Directory;
 }
 
 // Only a key holding a surrogate or U+FFFD can be written like another key, since lone
@@ -36,96 +180,42 @@ bool mayBeWrittenLikeAnotherKey(const QString& key)
     return false;
 }
 
-} // namespace
-
-QString jsonQuoted(const QString& text)
+template <typename Text>
+void appendItem(Text& out, const QString& itemID, const QString& name, const QString& filePath, const QString& dateTime,
+                qint64 fileSize, const QString& thumbnailName, const QMap<QString, QVariant>& metaData)
 {
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += QLatin1Char('"');
-    const int length = text.size();
-    for (int i = 0; i < length; ++i) {
-        const QChar c = text.at(i);
-        const ushort code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
-            quoted += c;
-            quoted += text.at(++i);
-            continue;
-        }
-        if (c.isSurrogate()) {
-            quoted += QChar(QChar::ReplacementCharacter);
-            continue;
-        }
-        switch (code) {
-        case '"':
-            quoted += QLatin1String("\\\"");
-            break;
-        case '\\':
-            quoted += QLatin1String("\\\\");
-            break;
-        case '\b':
-            quoted += QLatin1String("\\b");
-            break;
-        case '\f':
-            quoted += QLatin1String("\\f");
-            break;
-        case '\n':
-            quoted += QLatin1String("\\n");
-            break;
-        case '\r':
-            quoted += QLatin1String("\\r");
-            break;
-        case '\t':
-            quoted += QLatin1String("\\t");
-            break;
-        default:
-            if (code < 0x20) {
-                quoted += QLatin1String("\\u00");
-                quoted += hexDigit(code >> 4);
-                quoted += hexDigit(code);
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    quoted += QLatin1Char('"');
-    return quoted;
-}
-
-void PutMapElement(QString& output, const QString& key, const QString& value)
-{
-    PutMapIntElement(output, key, jsonQuoted(value));
-}
-
-void PutMapIntElement(QString& output, const QString& key, const QString& value)
-{
-    output += jsonQuoted(key);
-    output += QLatin1String(": ");
-    output += value;
-}
-
-void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,
-                  const QString& dateTime, qint64 fileSize, const QString& thumbnailName,
-                  const QMap<QString, QVariant>& metaData)
-{
-    output += QLatin1String("{\n");
-    PutMapElement(output, QStringLiteral("itemID"), itemID);
-    output += memberSeparator;
-    PutMapElement(output, QStringLiteral("type"), itemKind(filePath));
-    output += memberSeparator;
-    PutMapElement(output, QStringLiteral("name"), name);
-    output += memberSeparator;
-    PutMapElement(output, QStringLiteral("path"), filePath);
-    output += memberSeparator;
-    PutMapElement(output, QStringLiteral("dateTime"), dateTime);
-    output += memberSeparator;
-    // File sizes are unsigned 32-bit wherever they are kept.
-    PutMapIntElement(output, QStringLiteral("fileSize"), QString::number(quint32(fileSize)));
-    output += memberSeparator;
-    PutMapElement(output, QStringLiteral("thumbnailName"), thumbnailName);
+    appendLiteral(out, "{\n");
+    appendStringMember(out, QStringLiteral("itemID"), itemID);
+    appendMemberSeparator(out);
+    appendMember(out, QStringLiteral("type"), [&] {
+        if (namesDirectory(filePath))
+            appendLiteral(out, "\"FOLDER\"");
+        else
+            appendLiteral(out, "\"FILE\"");
+    });
+    appendMemberSeparator(out);
+    appendStringMember(out, QStringLiteral("name"), name);
+    appendMemberSeparator(out);
+    appendStringMember(out, QStringLiteral("path"), filePath);
+    appendMemberSeparator(out);
+    appendStringMember(out, QStringLiteral("dateTime"), dateTime);
+    appendMemberSeparator(out);
+    appendMember(out, QStringLiteral("fileSize"), [&] {
+        // File sizes are unsigned 32-bit wherever they are kept.
+        char digits[10];
+        int first = sizeof(digits);
+        quint32 size = quint32(fileSize);
+        do {
+            digits[--first] = char('0' + size % 10);
+            size /= 10;
+        } while (size != 0);
+        out.ascii(digits + first, int(sizeof(digits)) - first);
+    });
+    appendMemberSeparator(out);
+    appendStringMember(out, QStringLiteral("thumbnailName"), thumbnailName);
     if (!metaData.isEmpty()) {
-        output += memberSeparator;
-        output += QLatin1String("\"metaData\" : [\n{\n");
+        appendMemberSeparator(out);
+        appendLiteral(out, "\"metaData\" : [\n{\n");
         // Names are unique in the object: of keys written alike, the first in key order stands.
         QStringList namesThatMayRepeat;
         bool first = true;
@@ -137,26 +227,72 @@ void PushBackItem(QString& output, const QString& itemID, const QString& name, c
                 namesThatMayRepeat.append(name);
             }
             if (!first)
-                output += memberSeparator;
+                appendMemberSeparator(out);
             first = false;
-            PutMapIntElement(output, entry.key(), jsonQuoted(entry.value().toString()));
+            appendStringMember(out, entry.key(), entry.value().toString());
         }
-        output += QLatin1String("\n}\n]");
+        appendLiteral(out, "\n}\n]");
     }
-    output += QLatin1String("\n}\n");
+    appendLiteral(out, "\n}\n");
+}
+
+template <typename Text> void appendItemList(Text& out, const std::vector<ZEVAPISample::LibraryAPIItem>& items)
+{
+    appendLiteral(out, "[\n");
+    bool first = true;
+    for (const ZEVAPISample::LibraryAPIItem& item : items) {
+        if (!first)
+            appendMemberSeparator(out);
+        first = false;
+        appendItem(out, item.itemID, item.itemName, item.sampleItem.filePath, item.dateTime, item.fileSize,
+                   item.sampleItem.iconThumbnailPath, item.metaData);
+    }
+    appendLiteral(out, "\n]");
+}
+
+} // namespace
+
+QString jsonQuoted(const QString& text)
+{
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    Utf16Text out(quoted);
+    appendQuoted(out, text);
+    return quoted;
+}
+
+void PutMapElement(QString& output, const QString& key, const QString& value)
+{
+    Utf16Text out(output);
+    appendStringMember(out, key, value);
+}
+
+void PutMapIntElement(QString& output, const QString& key, const QString& value)
+{
+    Utf16Text out(output);
+    appendMember(out, key, [&] { output += value; });
+}
+
+void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,
+                  const QString& dateTime, qint64 fileSize, const QString& thumbnailName,
+                  const QMap<QString, QVariant>& metaData)
+{
+    Utf16Text out(output);
+    appendItem(out, itemID, name, filePath, dateTime, fileSize, thumbnailName, metaData);
 }
 
 QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items)
 {
-    QString output = QStringLiteral("[\n");
-    bool first = true;
-    for (const ZEVAPISample::LibraryAPIItem& item : items) {
-        if (!first)
-            output += memberSeparator;
-        first = false;
-        PushBackItem(output, item.itemID, item.itemName, item.sampleItem.filePath, item.dateTime, item.fileSize,
-                     item.sampleItem.iconThumbnailPath, item.metaData);
-    }
-    output += QLatin1String("\n]");
+    QString output;
+    Utf16Text out(output);
+    appendItemList(out, items);
+    return output;
+}
+
+std::string generateUtf8JSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items)
+{
+    std::string output;
+    Utf8Text out(output);
+    appendItemList(out, items);
     return output;
 }

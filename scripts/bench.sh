@@ -10,7 +10,7 @@ programs="bench_listing bench_file_load bench_startup bench_upload bench_answer_
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_BENCHMARKS=ON >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" -j"$(nproc)" --target $programs >/dev/null
+cmake --build "$build" -j4 --target $programs >/dev/null
 
 results=$(mktemp -d "${TMPDIR:-/tmp}/zev-bench-results.XXXXXX")
 trap 'rm -rf "$results"' EXIT

@@ -161,6 +161,12 @@ void ItemListJsonTest::typeFollowsTheFileSystem_data()
     row("existing file", "assets/Trim1.obj", "FILE");
     row("missing path", "assets/missing", "FILE");
     row("empty path", "", "FILE");
+    QVERIFY(QFile::link(QStringLiteral("fabric"), QStringLiteral("assets/link-to-fabric")));
+    QVERIFY(QFile::link(QStringLiteral("missing"), QStringLiteral("assets/dangling-link")));
+    row("link to a directory", "assets/link-to-fabric", "FOLDER");
+    row("dangling link", "assets/dangling-link", "FILE");
+    // The library's own resources are Qt's, not the file system's.
+    row("a folder of the compiled-in resources", ":/Resources", "FILE");
 }
 
 void ItemListJsonTest::typeFollowsTheFileSystem()
@@ -170,7 +176,9 @@ void ItemListJsonTest::typeFollowsTheFileSystem()
     LibraryAPIItem item = TestItem(QStringLiteral("X")).name(QStringLiteral("x")).file(path);
     // What the item says about itself does not count.
     item.itemType = type == QLatin1String("FILE") ? QStringLiteral("FOLDER") : QStringLiteral("FILE");
-    const QJsonArray list = parsedList(generateJSONFromLibraryAPIItemList({item}).toUtf8());
+    const QByteArray text = generateJSONFromLibraryAPIItemList({item}).toUtf8();
+    QCOMPARE(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList({item})), text);
+    const QJsonArray list = parsedList(text);
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.at(0).toObject().value(QStringLiteral("type")).toString(), type);
     QCOMPARE(list.at(0).toObject().value(QStringLiteral("path")).toString(), path);
@@ -207,6 +215,13 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8_data()
     add("lone low surrogate", QLatin1Char('x') + QString(low), "x\xef\xbf\xbd", QStringLiteral("x\ufffd"));
     add("swapped pair", QString(low) + high, "\xef\xbf\xbd\xef\xbf\xbd", QStringLiteral("\ufffd\ufffd"));
     add("high surrogate at the end", QString(high), "\xef\xbf\xbd", QStringLiteral("\ufffd"));
+    // Where the UTF-8 encodings change length, and escapes amid, before and after runs.
+    const QString widths = QStringLiteral("\u007f\u0080\u07ff\u0800\uffff") + QChar(0xdbff) + QChar(0xdfff);
+    add("one to four UTF-8 bytes", widths, "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf", widths);
+    const QString escapesAround = QStringLiteral("\"\u00e9\t\\\u62c9\n\"");
+    add("escapes next to non-ASCII runs", escapesAround, "\\\"\xc3\xa9\\t\\\\\xe6\x8b\x89\\n\\\"", escapesAround);
+    const QString longRun = QString(300, QLatin1Char('a')) + QStringLiteral("\u00e9") + QString(300, QLatin1Char('b'));
+    add("long runs", longRun, longRun.toUtf8(), longRun);
 }
 
 void ItemListJsonTest::textsAreEscapedAndValidUtf8()
@@ -220,6 +235,8 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     item.sampleItem.iconThumbnailPath = text;
     item.metaData.insert(text, text);
     const QByteArray utf8 = generateJSONFromLibraryAPIItemList({item}).toUtf8();
+    // The host's bytes, written without the Qt string, are the same.
+    QCOMPARE(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList({item})), utf8);
 
     const QByteArray s = "\"" + written + "\"";
     QCOMPARE(utf8,

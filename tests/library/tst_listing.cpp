@@ -7,6 +7,7 @@
 #include "sample/FabricList.h"
 #include "sample/SampleConstants.h"
 #include "tests/support/ItemListIds.h"
+#include "tests/support/LiteralSearch.h"
 #include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
@@ -53,12 +54,12 @@ void literalExchangeSort(std::vector<LibraryAPIItem>& items, bool ascending)
     }
 }
 
-// A folder's whole listing by the reference order, from the storage's current items.
+// A folder's whole listing by the reference order and search, from the storage's current items.
 std::vector<LibraryAPIItem> literalListing(const QString& folderID, bool byDateTime, bool ascending)
 {
     QMap<QString, QVariant> filter;
     filter.insert(QStringLiteral("Data Type"), folderID);
-    std::vector<LibraryAPIItem> items = APIStorage::getInstance()->GetSearchList(QString(), filter);
+    std::vector<LibraryAPIItem> items = literalSearch(QString(), filter);
     if (byDateTime)
         literalExchangeSort(items, ascending);
     else if (!ascending)
@@ -334,6 +335,44 @@ void ListingTest::dateTimeOrderIsTheExchangeSorts_data()
                 QStringLiteral("2020-07-14.09:%1:00").arg(random.bounded(distinct), 3, 10, QLatin1Char('0')));
         QTest::addRow("random storage %u: %d items, at most %d date-times", seed, count, distinct) << dateTimes;
     }
+
+    // Date-times of the storage's own "yyyy-MM-dd.hh:mm:ss" shape, then the same storage
+    // with one key of another shape, which orders by its text among them.
+    add("fixed shape at both extremes",
+        {"9999-99-99.99:99:99", "0000-00-00.00:00:00", "9999-99-99.99:99:99", "2020-07-14.09:05:33",
+         "0000-00-00.00:00:00"});
+    const QStringList otherShapes {"",
+                                   "2020-07-14 09:05:33",
+                                   "2020-07-14.09:05:3",
+                                   "2020-07-14.09:05:330",
+                                   "2020-07-14.09:05:3a",
+                                   QStringLiteral("2020-07-14.09:05:3\u0663"),
+                                   QStringLiteral("\uff12020-07-14.09:05:33"),
+                                   "2020/07/14.09:05:33",
+                                   "2020-07-14.09-05-33",
+                                   "2020-07-14T09:05:33",
+                                   "1999"};
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        QRandomGenerator random(seed);
+        const int count = 2 + random.bounded(300);
+        QStringList distinctDateTimes;
+        for (int i = 1 + random.bounded(std::max(1, count / 3)); i > 0; --i)
+            distinctDateTimes.append(QStringLiteral("20%1-%2-%3.%4:%5:%6")
+                                         .arg(random.bounded(100), 2, 10, QLatin1Char('0'))
+                                         .arg(1 + random.bounded(12), 2, 10, QLatin1Char('0'))
+                                         .arg(1 + random.bounded(3), 2, 10, QLatin1Char('0'))
+                                         .arg(random.bounded(24), 2, 10, QLatin1Char('0'))
+                                         .arg(random.bounded(2), 2, 10, QLatin1Char('0'))
+                                         .arg(random.bounded(60), 2, 10, QLatin1Char('0')));
+        QStringList dateTimes;
+        for (int i = 0; i < count; ++i)
+            dateTimes.append(distinctDateTimes.at(random.bounded(distinctDateTimes.size())));
+        QTest::addRow("fixed shape %u: %d items, %d date-times", seed, count, int(distinctDateTimes.size()))
+            << dateTimes;
+        const QString& other = otherShapes.at(int(seed) % otherShapes.size());
+        dateTimes[random.bounded(count)] = other;
+        QTest::addRow("fixed shape %u with \"%s\" amid them", seed, qPrintable(other)) << dateTimes;
+    }
 }
 
 void ListingTest::dateTimeOrderIsTheExchangeSorts()
@@ -441,6 +480,9 @@ void ListingTest::listingFollowsEveryStorageChange()
     storedItems.clear();
     for (int i = 0; i < dateTimes.size(); ++i) {
         storedItems.push_back(fabric(QStringLiteral("F%1").arg(i), dateTimes.at(i)));
+        storedItems.back()->metaData.insert(QStringLiteral("Brand"), i % 2 ? "ZEV Basic" : "NQ Game");
+        if (i % 3 == 0)
+            storedItems.back()->metaData.insert(QStringLiteral("Season Created"), "AW 20");
         APIStorage::getInstance()->append(storedItems.back());
     }
     // One of another folder, which the FABRIC listings leave out.
@@ -465,12 +507,34 @@ void ListingTest::listingFollowsEveryStorageChange()
                 literalListing(QString::fromStdString(folder), sort != ZEVAPI::SORT_NONE, ascending)));
         return texts;
     };
+    // Searches on the metadata keys the storage indexes, and on others.
+    const QList<QPair<QString, QVariantMap>> searches {
+        {QString(), {{"Data Type", "FABRIC"}}},
+        {QString(), {{"Brand", "ZEV"}, {"Data Type", ""}}},
+        {QString(), {{"Season Created", "20"}, {"Brand", "All"}}},
+        {QStringLiteral("f"), {{"ZEV Service Division", "ZEV"}, {"Product Type", ""}}},
+        {QString(), {{"Brand", "Basic"}, {"use", "obj"}}},
+    };
+    const auto searchAll = [&] {
+        QList<QStringList> found;
+        for (const auto& [keyword, filter] : searches)
+            found.append(idsOf(APIStorage::getInstance()->GetSearchList(keyword, filter)));
+        return found;
+    };
+    const auto literalSearchAll = [&] {
+        QList<QStringList> found;
+        for (const auto& [keyword, filter] : searches)
+            found.append(idsOf(literalSearch(keyword, filter)));
+        return found;
+    };
     QCOMPARE(listAll(), literalAll());
+    QCOMPARE(searchAll(), literalSearchAll());
 
     const quint64 generation = APIStorage::generation();
     change();
     if (QTest::currentTestFailed())
         return;
+    QCOMPARE(searchAll(), literalSearchAll());
     QCOMPARE(listAll(), literalAll());
     // Asked again, the kept orders give the same texts.
     QCOMPARE(listAll(), literalAll());

@@ -4,6 +4,7 @@
 #include "sample/APIStorage.h"
 #include "sample/SampleConstants.h"
 #include "tests/support/ItemListIds.h"
+#include "tests/support/LiteralSearch.h"
 #include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
@@ -36,6 +37,9 @@ private slots:
     void initializeDropsPointersWithoutDeleting();
     void search_data();
     void search();
+    void searchOnTheIndexedKeys_data();
+    void searchOnTheIndexedKeys();
+    void searchWithMoreDistinctValuesThanCodes();
     void searchLeavesItemsUnchanged();
     void searchReturnsCopies();
     void positionsAndTheirItems();
@@ -138,6 +142,82 @@ void APIStorageTest::search()
     QCOMPARE(idsOf(storage->GetSearchList(keyword, filter)), expected);
 }
 
+void APIStorageTest::searchOnTheIndexedKeys_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QVariantMap>("filter");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString type = META_DATA_KEY_0_DATA_TYPE;
+    const QString division = META_DATA_KEY_1_SERVICE_DIVISION;
+    const QString brand = META_DATA_KEY_2_BRAND;
+    const QString product = META_DATA_KEY_3_PRODUCT_TYPE;
+    const QString season = META_DATA_KEY_4_SEASON_CREATED;
+    const auto row = [](const char* name, const QString& keyword, const QVariantMap& filter,
+                        const QStringList& expected) { QTest::addRow("%s", name) << keyword << filter << expected; };
+    row("all five keys", QString(),
+        {{type, "PATTERN"}, {division, "ZEV"}, {brand, "Basic"}, {product, "Jacket"}, {season, "AW"}}, {"P1"});
+    row("a value held as a number reads as its text", QString(), {{season, "19"}}, {"P2"});
+    row("a filter value held as a number", QString(), {{season, 19}}, {"P2"});
+    row("an empty value is not a missing key, yet only the empty text is in either", QString(), {{brand, " "}},
+        {"P1", "T1"});
+    row("a key in another letter case is another key", QString(), {{"brand", "Kids"}}, {"T1"});
+    row("the same text under another key does not count", QString(), {{product, "ZEV"}}, {});
+    row("values that hold one another", QString(), {{product, "Jacket"}}, {"P1", "P2"});
+    row("indexed and walked keys together", "t", {{type, "TRIM"}, {"use", "zip"}}, {"T1"});
+    row("the keyword still rejects", "nothing", {{type, "PATTERN"}}, {});
+    row("All on an indexed key imposes nothing", QString(), {{type, "aLL"}, {season, "All"}}, {"P1", "P2", "T1", "N"});
+}
+
+void APIStorageTest::searchOnTheIndexedKeys()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QVariantMap, filter);
+    QFETCH(QStringList, expected);
+    TestItem("P1")
+        .name("p1.zpac")
+        .meta(META_DATA_KEY_0_DATA_TYPE, "PATTERN")
+        .meta(META_DATA_KEY_1_SERVICE_DIVISION, "ZEV")
+        .meta(META_DATA_KEY_2_BRAND, "ZEV Basic")
+        .meta(META_DATA_KEY_3_PRODUCT_TYPE, "Down Jacket")
+        .meta(META_DATA_KEY_4_SEASON_CREATED, "AW 20")
+        .store();
+    TestItem("P2")
+        .name("p2.zpac")
+        .meta(META_DATA_KEY_0_DATA_TYPE, "PATTERN")
+        .meta(META_DATA_KEY_2_BRAND, "")
+        .meta(META_DATA_KEY_3_PRODUCT_TYPE, "Jacket")
+        .meta(META_DATA_KEY_4_SEASON_CREATED, 19)
+        .store();
+    TestItem("T1")
+        .name("t1.trm")
+        .meta(META_DATA_KEY_0_DATA_TYPE, "TRIM")
+        .meta(META_DATA_KEY_2_BRAND, "ZEV Kids Boys")
+        .meta("brand", "Kids")
+        .meta("use", "zipper")
+        .store();
+    TestItem("N").name("n.obj").store();
+    QCOMPARE(idsOf(APIStorage::getInstance()->GetSearchList(keyword, filter)), expected);
+    QCOMPARE(idsOf(literalSearch(keyword, filter)), expected);
+}
+
+void APIStorageTest::searchWithMoreDistinctValuesThanCodes()
+{
+    // The index has room for 65,534 distinct texts per key; the values past them are
+    // read from the items themselves.
+    APIStorage* storage = APIStorage::getInstance();
+    for (int i = 0; i < 70000; ++i)
+        storage->append(
+            TestItem(QString::number(i)).meta(META_DATA_KEY_2_BRAND, QStringLiteral("B%1").arg(i)).newItem());
+    for (const char* text : {"B6999", "B6553", "B1", "B69999", "B70000"}) {
+        const QVariantMap filter {{META_DATA_KEY_2_BRAND, text}};
+        QCOMPARE(idsOf(storage->GetSearchList(QString(), filter)), idsOf(literalSearch(QString(), filter)));
+    }
+    QCOMPARE(idsOf(storage->GetSearchList(QString(), {{META_DATA_KEY_2_BRAND, "B6999"}})),
+             (QStringList {"6999", "69990", "69991", "69992", "69993", "69994", "69995", "69996", "69997", "69998",
+                           "69999"}));
+}
+
 void APIStorageTest::searchLeavesItemsUnchanged()
 {
     APIStorage* storage = APIStorage::getInstance();
@@ -176,6 +256,15 @@ void APIStorageTest::positionsAndTheirItems()
     QCOMPARE(idsOf(storage->GetItemsAt({4, 6, 0, 99})), (QStringList {"Bottom", "FABRIC_1"}));
     TestItem("Dated").name("dated.obj").dateTime("2020-07-14.09:05:33").store();
     QCOMPARE(storage->GetDateTimesAt({6, 7, 0}), (std::vector<QString> {"2020-07-14.09:05:33", QString(), QString()}));
+    // As numbers only where every date-time asked for has the fixed shape.
+    TestItem("Later").name("later.obj").dateTime("2021-01-02.03:04:05").store();
+    std::vector<quint64> numbers {42};
+    QVERIFY(storage->GetDateTimeNumbersAt({7, 6}, numbers));
+    QCOMPARE(numbers, (std::vector<quint64> {20210102030405u, 20200714090533u}));
+    numbers = {42};
+    QVERIFY(!storage->GetDateTimeNumbersAt({6, 0}, numbers));
+    QVERIFY(!storage->GetDateTimeNumbersAt({6, 8}, numbers));
+    QCOMPARE(numbers, std::vector<quint64> {42});
 }
 
 void APIStorageTest::lookupTakesFirstIdIgnoringCase()
