@@ -108,9 +108,9 @@ void HttpAnswerTest::answerIsReadToItsEnd_data()
     QTest::addRow("status line one byte over") << longStatus + "x\r\n\r\n"
                                                << unreadable << unreadable << 0 << QByteArray();
     QTest::addRow("status line without end") << longStatus + "xxx" << unreadable << unreadable << 0 << QByteArray();
-    const int fieldBytes = ZEVAPI::HTTP_HEADER_SECTION_BYTES / ZEVAPI::HTTP_HEADER_FIELDS;
+    constexpr int fieldBytes = ZEVAPI::HTTP_HEADER_SECTION_BYTES / ZEVAPI::HTTP_HEADER_FIELDS;
     // The most fields, filling the section with the empty line that ends it, and one byte more.
-    const auto fullHead = [fieldBytes](int extraBytes) {
+    const auto fullHead = [](int extraBytes) {
         return headerLines(ZEVAPI::HTTP_HEADER_FIELDS - 1, fieldBytes)
             + headerLines(1,
                           ZEVAPI::HTTP_HEADER_SECTION_BYTES - (ZEVAPI::HTTP_HEADER_FIELDS - 1) * fieldBytes - 2
