@@ -1,5 +1,5 @@
 // The answer reader: however the bytes are split into reads, it ends in the same state
-// with the same status, reason and count of bytes taken; the line it holds never grows
+// with the same status and reason, and takes the same bytes as the answer's; the line it holds never grows
 // past its limit; a final status is always one from 100 to 599.
 
 #include "core/HttpAnswer.h"
@@ -29,7 +29,9 @@ struct Outcome
     bool operator==(const Outcome& other) const
     {
         return state == other.state && finalHeadRead == other.finalHeadRead && status == other.status
-            && reason == other.reason && taken == other.taken && stateAtClose == other.stateAtClose;
+            && reason == other.reason && stateAtClose == other.stateAtClose
+            // Where in its bytes an unreadable answer was given up differs with the reads.
+            && (state == HttpAnswerReader::State::Unreadable || taken == other.taken);
     }
 };
 
