@@ -7,10 +7,9 @@
 #include "core/RuntimeSettings.h"
 #include "host/driver/TestSyncService.h"
 #include "tests/support/RecordingTranslator.h"
+#include "tests/support/ServiceWatch.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
-
-#include <QTcpServer>
 
 using ZEVAPI::HttpsExchangeCancel;
 using ZEVAPI::HttpsExchangeResult;
@@ -39,37 +38,6 @@ HttpsExchangeResult exchange(const HttpsRequest& request, HttpsExchangeCancel* c
         return HttpsExchangeResult();
     return ZEVAPI::exchangeOverHttps(request, *tls, QEventLoop::AllEvents, cancel);
 }
-
-// A loopback port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
-// Runs code once the service holds a request, from inside the exchange's wait.
-class OnceRequested
-{
-public:
-    OnceRequested(const TestSyncService& service, std::function<void()> action)
-    {
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this, &service, action] {
-            if (service.requests().isEmpty())
-                return;
-            poll.stop();
-            action();
-        });
-        poll.start();
-    }
-
-private:
-    QTimer poll;
-};
 
 } // namespace
 
@@ -195,7 +163,7 @@ void HttpsExchangeTest::resultTellsWhetherTheRequestWasWritten()
     options.certificate = certificate;
     if (listening)
         QVERIFY2(service.start(options), qPrintable(service.errorString()));
-    const quint16 port = listening ? service.port() : closedPort();
+    const quint16 port = listening ? service.port() : closedLoopbackPort();
     QVERIFY(port != 0);
 
     RecordingTranslator translator;

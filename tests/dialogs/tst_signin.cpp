@@ -9,13 +9,13 @@
 #include "plm/PLMSettingDataSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "tests/support/RecordingTranslator.h"
+#include "tests/support/ServiceWatch.h"
 #include "tests/support/SlotTable.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 
 #include <QGuiApplication>
 #include <QStyle>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 using ZEVAPI::LibraryWindowImplPlugin;
@@ -74,17 +74,6 @@ TestSyncService::Options acceptingOptions()
     options.acceptUser = acceptedID;
     options.acceptPassword = acceptedPassword;
     return options;
-}
-
-// A loopback port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 } // namespace
@@ -459,7 +448,7 @@ void SignInTest::serverProblemsFailTheSignIn()
     if (listening) {
         pointPLMSettingsAt(service.port());
     } else {
-        const quint16 port = closedPort();
+        const quint16 port = closedLoopbackPort();
         QVERIFY(port != 0);
         pointPLMSettingsAt(port);
     }
@@ -587,16 +576,8 @@ void SignInTest::quittingDuringTheCheckFails()
     // The sign-in runs from the application's own event loop, as in a host, and the
     // application is told to quit while the server holds the check.
     int signedIn = -1;
-    QTimer waitForRequest;
-    waitForRequest.setInterval(10);
-    connect(&waitForRequest, &QTimer::timeout, [&] {
-        if (service.requests().isEmpty())
-            return;
-        waitForRequest.stop();
-        QCoreApplication::exit(0);
-    });
+    const OnceRequested quit(service, [] { QCoreApplication::exit(0); });
     QTimer::singleShot(0, [&] {
-        waitForRequest.start();
         signedIn = int(plugin.Signin());
         QCoreApplication::exit(0);
     });
@@ -638,21 +619,14 @@ void SignInTest::signInInsideASignInIsRefused()
         innerResult = int(plugin.Signin());
         innerFlagAfter = APISignIn::getInstance()->GetSignIn();
     };
-    QTimer waitForRequest;
-    waitForRequest.setInterval(10);
-    connect(&waitForRequest, &QTimer::timeout, [&] {
-        if (service.requests().isEmpty())
-            return;
-        waitForRequest.stop();
-        callAgain();
-    });
+    OnceRequested callAgainOnce(service, callAgain, false);
     ModalDialogAnswerer answerer([&](QDialog* dialog) {
         if (whileTheDialogShows)
             callAgain();
         typeAndAnswer(acceptedID, acceptedPassword)(dialog);
     });
     if (!whileTheDialogShows)
-        waitForRequest.start();
+        callAgainOnce.start();
 
     QVERIFY(plugin.Signin());
 

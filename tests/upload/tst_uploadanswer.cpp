@@ -5,6 +5,7 @@
 
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
+#include "tests/support/ServiceWatch.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
@@ -216,18 +217,12 @@ void UploadAnswerTest::finishedExchangeOutlastsAModalDialog()
     // Once the service holds the request, the host opens a modal dialog of its own and keeps
     // it open well past the timeout; the answer comes while it shows.
     bool dialogShown = false;
-    QTimer waitForRequest;
-    waitForRequest.setInterval(10);
-    connect(&waitForRequest, &QTimer::timeout, [&] {
-        if (service->requests().isEmpty())
-            return;
-        waitForRequest.stop();
+    const OnceRequested openDialog(*service, [&dialogShown] {
         QDialog hostDialog;
         QTimer::singleShot(2500, &hostDialog, &QDialog::accept);
         dialogShown = true;
         hostDialog.exec();
     });
-    waitForRequest.start();
 
     scene->upload();
 
@@ -248,16 +243,8 @@ void UploadAnswerTest::applicationQuittingEndsTheUploadQuietly()
     // The upload runs from the application's own event loop, as in a host, and the
     // application is told to quit while the service holds the request.
     bool uploadReturned = false;
-    QTimer waitForRequest;
-    waitForRequest.setInterval(10);
-    connect(&waitForRequest, &QTimer::timeout, [&] {
-        if (service->requests().isEmpty())
-            return;
-        waitForRequest.stop();
-        QCoreApplication::exit(0);
-    });
+    const OnceRequested quit(*service, [] { QCoreApplication::exit(0); });
     QTimer::singleShot(0, [&] {
-        waitForRequest.start();
         scene->upload();
         uploadReturned = true;
         QCoreApplication::exit(0);
