@@ -58,6 +58,7 @@ private slots:
     void finishedExchangeOutlastsAModalDialog_data();
     void finishedExchangeOutlastsAModalDialog();
     void applicationQuittingEndsTheUploadQuietly();
+    void settingQuotedAsPlainText();
 
 private:
     bool startService(const TestSyncService::Options& options);
@@ -256,6 +257,24 @@ void UploadAnswerTest::applicationQuittingEndsTheUploadQuietly()
     QCOMPARE(boxes.boxes().size(), 0);
     QVERIFY(scene->window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void UploadAnswerTest::settingQuotedAsPlainText()
+{
+    qputenv("ZEV_SYNC_HOST", "<b>x</b>");
+    QVERIFY(scene->show());
+    scene->chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+    LabelFormats formats;
+    boxes.setInspector([&formats](QMessageBox& box) { formats = labelFormatsOf(box); });
+
+    scene->upload();
+
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().text,
+             QStringLiteral("The setting ZEV_SYNC_HOST is not a host name: \"<b>x</b>\". Nothing was sent."));
+    QCOMPARE(formats.text, int(Qt::PlainText));
+    QCOMPARE(formats.informative, int(Qt::PlainText));
 }
 
 ZEV_TEST_MAIN(UploadAnswerTest)
