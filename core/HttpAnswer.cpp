@@ -148,19 +148,17 @@ void endHead(HttpAnswerReader& reader)
     reader.finalHeadRead = true;
     reader.status = reader.headStatus;
     reader.reason = reader.headReason;
-    if (reader.status == 101 || reader.status == 204 || reader.status == 304) {
+    const bool bodiless = reader.status == 101 || reader.status == 204 || reader.status == 304
+        || (!reader.transferCoded && reader.contentLength == 0);
+    if (bodiless) {
         reader.state = State::Complete;
-    } else if (reader.transferCoded) {
-        if (reader.chunked)
-            startHead(reader, Part::ChunkSizeLine);
-        else
-            reader.part = Part::BodyToClose;
-    } else if (reader.contentLength == 0) {
-        reader.state = State::Complete;
-    } else if (reader.contentLength > 0) {
+    } else if (reader.transferCoded && reader.chunked) {
+        startHead(reader, Part::ChunkSizeLine);
+    } else if (!reader.transferCoded && reader.contentLength > 0) {
         reader.part = Part::LengthBody;
         reader.bodyLeft = reader.contentLength;
     } else {
+        // Another coding last, or no length: the body ends with the connection.
         reader.part = Part::BodyToClose;
     }
 }
