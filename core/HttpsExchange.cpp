@@ -185,10 +185,16 @@ void HttpsExchange::prepareSocket(const QSslConfiguration& tls)
                          sslErrors += errors;
                      });
     QObject::connect(&socket, &QSslSocket::connected, [this] {
+        if (ended)
+            return;
         socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         silence.start();
     });
+    // The request goes out only over a verified connection, and never after the end (a
+    // cancel during the handshake).
     QObject::connect(&socket, &QSslSocket::encrypted, [this] {
+        if (ended)
+            return;
         silence.start();
         socket.write(wireRequest);
     });
