@@ -1,6 +1,7 @@
 // Memory for an answer nobody reads: the peak resident size of a process that clicks
 // UPLOAD once (one colorway, GLB only) while the sync service answers with a 100 MiB
-// body, against the same process when the answer's body is empty. Each click runs in a
+// body, or with an answer head that never ends (header lines, one header line, the status
+// line), against the same process when the answer's body is empty. Each click runs in a
 // child process of its own, and its peak is what wait4() reports for that child; the
 // service runs in this process's own child, so it is not counted.
 
@@ -36,9 +37,13 @@ namespace {
 constexpr quint16 SYNC_PORT = ZEVAPI::SYNC_SERVICE_PORT;
 constexpr int RUNS = 3;
 const char UPLOAD_ONCE[] = "--upload-once";
+// The child's second argument when the answer cannot be read: it expects that box alone.
+const char EXPECT_UNREADABLE[] = "--expect-unreadable";
+const char UNREADABLE_TEXT[] = "The sync service's answer could not be read; the file may not have been synced.";
 
-// The child's whole job: one click on UPLOAD; exit status 0 when the exchange succeeded.
-int uploadOnce(int argc, char** argv)
+// The child's whole job: one click on UPLOAD; exit status 0 when the exchange ended as
+// expected: succeeded, or with expectUnreadable one box saying the answer could not be read.
+int uploadOnce(int argc, char** argv, bool expectUnreadable)
 {
     QApplication application(argc, argv);
     SyncWindowScene scene;
@@ -48,15 +53,21 @@ int uploadOnce(int argc, char** argv)
     SyncWindowScene::click(scene.window->exportGlbBox);
     MessageBoxRecorder boxes;
     scene.upload();
-    for (const MessageBoxRecorder::Box& box : boxes.boxes())
+    const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
+    if (expectUnreadable)
+        return shown.size() == 1 && shown.first().text == QLatin1String(UNREADABLE_TEXT) ? 0 : 1;
+    for (const MessageBoxRecorder::Box& box : shown)
         std::fprintf(stderr, "message box: %s\n", qPrintable(box.text));
-    return boxes.boxes().isEmpty() ? 0 : 1;
+    return shown.isEmpty() ? 0 : 1;
 }
 
 // Runs this program as an upload child and returns its peak resident size in KiB, or -1.
-long uploadChildPeakKiB()
+long uploadChildPeakKiB(bool expectUnreadable)
 {
-    std::vector<char*> argv {const_cast<char*>("/proc/self/exe"), const_cast<char*>(UPLOAD_ONCE), nullptr};
+    std::vector<char*> argv {const_cast<char*>("/proc/self/exe"), const_cast<char*>(UPLOAD_ONCE)};
+    if (expectUnreadable)
+        argv.push_back(const_cast<char*>(EXPECT_UNREADABLE));
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -72,12 +83,14 @@ long uploadChildPeakKiB()
     return usage.ru_maxrss;
 }
 
-void AnswerMemory_UploadPeakRss(benchmark::State& state, qint64 answerBytes)
+void AnswerMemory_UploadPeakRss(benchmark::State& state, TestSyncService::Mode mode, qint64 answerBytes)
 {
     TestSyncService service;
     TestSyncService::Options options;
     options.port = SYNC_PORT;
+    options.mode = mode;
     options.bodyBytes = answerBytes;
+    const bool expectUnreadable = mode != TestSyncService::Mode::Normal;
     // The port may be held for a while by a test that uses it too.
     bool started = false;
     for (int attempt = 0; attempt < 10 && !started; ++attempt) {
@@ -93,7 +106,7 @@ void AnswerMemory_UploadPeakRss(benchmark::State& state, qint64 answerBytes)
 
     long peak = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const long run = uploadChildPeakKiB();
+        const long run = uploadChildPeakKiB(expectUnreadable);
         if (run < 0) {
             state.SkipWithError("the upload failed");
             return;
@@ -105,11 +118,24 @@ void AnswerMemory_UploadPeakRss(benchmark::State& state, qint64 answerBytes)
     state.counters["max_rss_KiB"] = double(peak);
 }
 
-BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, empty_answer, 0)
+using Mode = TestSyncService::Mode;
+BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, empty_answer, Mode::Normal, 0)
     ->Iterations(RUNS)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, answer_100MiB, qint64(100) * 1024 * 1024)
+BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, answer_100MiB, Mode::Normal, qint64(100) * 1024 * 1024)
+    ->Iterations(RUNS)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, endless_headers, Mode::EndlessHeaders, -1)
+    ->Iterations(RUNS)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, endless_header_line, Mode::EndlessHeaderLine, -1)
+    ->Iterations(RUNS)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnswerMemory_UploadPeakRss, endless_status_line, Mode::EndlessStatusLine, -1)
     ->Iterations(RUNS)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -125,8 +151,8 @@ int main(int argc, char** argv)
     qunsetenv("ZEV_SYNC_HOST");
     qunsetenv("ZEV_TRANSFER_TIMEOUT_MS");
     qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
-    if (argc == 2 && std::strcmp(argv[1], UPLOAD_ONCE) == 0)
-        return uploadOnce(argc, argv);
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], UPLOAD_ONCE) == 0)
+        return uploadOnce(argc, argv, argc == 3 && std::strcmp(argv[2], EXPECT_UNREADABLE) == 0);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -170,9 +170,13 @@ def main(paths):
     compare("click to first 5 ms tick (event loop blocked): UPLOAD / bare POST",
             value(runs, "Upload_SyncWindow", "first_tick_ms"), value(runs, "Upload_BarePostBaseline", "first_tick_ms"), ms)
 
-    compare("UPLOAD answered with 100 MiB / with an empty body: peak RSS of the process",
-            value(runs, "AnswerMemory_UploadPeakRss/answer_100MiB", "max_rss_KiB"),
-            value(runs, "AnswerMemory_UploadPeakRss/empty_answer", "max_rss_KiB"), kib)
+    empty_answer = value(runs, "AnswerMemory_UploadPeakRss/empty_answer", "max_rss_KiB")
+    for case, label in (("answer_100MiB", "answered with 100 MiB"),
+                        ("endless_headers", "answered with header lines without end"),
+                        ("endless_header_line", "answered with one header line without end"),
+                        ("endless_status_line", "answered with a status line without end")):
+        compare(f"UPLOAD {label} / with an empty body: peak RSS of the process",
+                value(runs, f"AnswerMemory_UploadPeakRss/{case}", "max_rss_KiB"), empty_answer, kib)
 
     headers = ("comparison (product / baseline)", "product", "baseline", "ratio")
     widths = [max(len(str(row[i])) for row in rows + [headers]) for i in range(4)]

@@ -1,62 +1,22 @@
 #include "core/HttpsExchange.h"
 
+#include "core/HttpAnswer.h"
 #include "core/RuntimeSettings.h"
 
-#include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QCoreApplication>
+#include <QHostAddress>
 #include <QSslError>
+#include <QSslSocket>
 #include <QTimer>
-
-#include <cstring>
-#include <memory>
 
 namespace ZEVAPI {
 
 namespace {
 
-// At most this much of an answer's body waits in memory before it is read and dropped.
-constexpr qint64 ANSWER_BUFFER_BYTES = 256 * 1024;
+// At most this much of the answer waits in the connection's buffers before it is read.
+constexpr qint64 SOCKET_BUFFER_BYTES = 64 * 1024;
 
-// A request body that can be read once and never rewound. Qt sends a request again when
-// its connection closes before the answer, by rewinding the body; this one refuses, so
-// the exchange ends instead (with Qt's ContentReSendError).
-class ReadOnceDevice : public QIODevice
-{
-public:
-    explicit ReadOnceDevice(const QByteArray& data)
-        : data(data)
-    {
-        open(QIODevice::ReadOnly);
-    }
-
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return data.size() - offset + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* out, qint64 maxSize) override
-    {
-        const qint64 left = data.size() - offset;
-        if (left <= 0)
-            return -1;
-        const qint64 count = qMin(maxSize, left);
-        std::memcpy(out, data.constData() + offset, size_t(count));
-        offset += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray data;
-    qint64 offset = 0;
-};
-
-void dropAvailableBody(QNetworkReply& reply)
-{
-    char sink[16384];
-    while (reply.read(sink, sizeof sink) > 0) { }
-}
+using Error = HttpsExchangeResult::Error;
 
 // The verification errors that say the certificate's chain ends at no authority trusted
 // here, as opposed to a trusted certificate with something else wrong (its host name, its
@@ -74,104 +34,302 @@ bool isUntrustedChain(QSslError::SslError error)
     case QSslError::CertificateRejected:
         return true;
     default:
-        return false;
-    }
-}
-
-// The kind of a failure that is no timeout and carries no answer.
-HttpsExchangeResult::Error networkErrorOf(QNetworkReply::NetworkError error, const QList<QSslError>& sslErrors)
-{
-    switch (error) {
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError:
-        return HttpsExchangeResult::Error::ClosedBeforeAnswer;
-    case QNetworkReply::ConnectionRefusedError:
-        return HttpsExchangeResult::Error::ConnectionRefused;
-    case QNetworkReply::HostNotFoundError:
-        return HttpsExchangeResult::Error::HostNotFound;
-    default:
         break;
     }
+    return false;
+}
+
+Error handshakeErrorOf(const QList<QSslError>& sslErrors)
+{
     bool hostNameMismatch = false;
     for (const QSslError& sslError : sslErrors) {
         if (isUntrustedChain(sslError.error()))
-            return HttpsExchangeResult::Error::UntrustedCertificate;
+            return Error::UntrustedCertificate;
         hostNameMismatch = hostNameMismatch || sslError.error() == QSslError::HostNameMismatch;
     }
-    return hostNameMismatch ? HttpsExchangeResult::Error::HostNameMismatch : HttpsExchangeResult::Error::Network;
+    return hostNameMismatch ? Error::HostNameMismatch : Error::Network;
 }
 
-HttpsExchangeResult resultOf(const QNetworkReply& reply, bool timedOut, const QList<QSslError>& sslErrors)
+// The texts of Qt's HTTP layer for the failures it names, through its translation context.
+QString connectionClosedText()
 {
-    HttpsExchangeResult result;
-    result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.reason = QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-    result.errorText = reply.errorString();
-    const QNetworkReply::NetworkError error = reply.error();
-    if (timedOut)
-        result.error = HttpsExchangeResult::Error::TimedOut;
-    else if (result.status != 0 && (result.status < 200 || result.status > 299))
-        result.error = HttpsExchangeResult::Error::Status;
-    else if (error == QNetworkReply::NoError)
-        result.error = HttpsExchangeResult::Error::None;
-    else if (result.status == 0)
-        result.error = networkErrorOf(error, sslErrors);
+    return QCoreApplication::translate("QHttp", "Connection closed");
+}
+
+// The request line's target, as Qt's HTTP layer writes it: path (normalised; "/" when
+// empty) and query, fully encoded.
+QByteArray requestTarget(const QUrl& url)
+{
+    QUrl::FormattingOptions format(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment
+                                   | QUrl::FullyEncoded);
+    QUrl target = url;
+    if (target.path().isEmpty())
+        target.setPath(QStringLiteral("/"));
     else
-        result.error = HttpsExchangeResult::Error::Network;
-    return result;
+        format |= QUrl::NormalizePathSegments;
+    return target.toEncoded(format);
+}
+
+// The Host field: the host (an IPv6 address in brackets, a name in its ASCII form) and the
+// port when the URL names one.
+QByteArray hostField(const QUrl& url)
+{
+    QByteArray host;
+    QHostAddress address;
+    if (address.setAddress(url.host()))
+        host = address.protocol() == QAbstractSocket::IPv6Protocol ? '[' + url.host().toLatin1() + ']'
+                                                                   : url.host().toLatin1();
+    else
+        host = QUrl::toAce(url.host());
+    if (url.port() != -1)
+        host += ':' + QByteArray::number(url.port());
+    return host;
+}
+
+QByteArray requestBytes(const HttpsRequest& request)
+{
+    QByteArray bytes;
+    bytes.reserve(512 + request.body.size());
+    bytes += request.method + ' ' + requestTarget(request.url) + " HTTP/1.1\r\n";
+    bytes += "Host: " + hostField(request.url) + "\r\n";
+    for (const auto& field : request.headers)
+        bytes += field.first + ": " + field.second + "\r\n";
+    bytes += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
+    bytes += "Connection: close\r\n\r\n";
+    bytes += request.body;
+    return bytes;
+}
+
+// Overwrites a copy of the request (it may hold credentials) before letting it go.
+void wipe(QByteArray& bytes)
+{
+    if (bytes.isDetached())
+        bytes.fill('\0');
+    bytes.clear();
 }
 
 } // namespace
 
-HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                                      const QSslConfiguration& tls, QEventLoop::ProcessEventsFlags flags)
+// One exchange: the connection, the answer being read, the timers and the wait. Every
+// handler checks ended first, so that nothing after the end changes the result.
+class HttpsExchange
 {
-    request.setSslConfiguration(tls);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Unbuffered, Qt cannot rewind the body to send it again; it needs the length up front.
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+public:
+    HttpsExchange(const HttpsRequest& request, const QSslConfiguration& tls);
+    ~HttpsExchange();
+    HttpsExchange(const HttpsExchange&) = delete;
+    HttpsExchange& operator=(const HttpsExchange&) = delete;
 
-    // Kept to tell an untrusted certificate from one for another host; never ignored.
-    QList<QSslError> sslErrors;
-    QNetworkAccessManager manager;
-    auto* device = new ReadOnceDevice(body);
-    std::unique_ptr<QNetworkReply> reply(verb == "POST" ? manager.post(request, device)
-                                                        : manager.sendCustomRequest(request, verb, device));
-    device->setParent(reply.get());
-    reply->setReadBufferSize(ANSWER_BUFFER_BYTES);
+    HttpsExchangeResult run(QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel);
 
-    bool timedOut = false;
-    auto giveUp = [&timedOut, &reply] {
-        timedOut = true;
-        reply->abort();
-    };
+private:
+    void prepareSocket(const QSslConfiguration& tls);
+    void wrote(qint64 plainBytes);
+    void readAnswer();
+    void closed();
+    void failed(QAbstractSocket::SocketError error);
+    void judgeAnswer();
+    void end(Error error, const QString& text = QString());
+
+    // The request as it goes on the wire.
+    QByteArray wireRequest;
+    const QString host;
+    const quint16 port;
     QTimer silence;
+    QTimer deadline;
+    QEventLoop loop;
+    HttpAnswerReader answer;
+    QList<QSslError> sslErrors;
+    qint64 plainWritten = 0;
+    bool ended = false;
+    HttpsExchangeResult result;
+    // Last, so that it goes first, while everything its signals reach still exists.
+    QSslSocket socket;
+};
+
+void HttpsExchangeCancel::cancel()
+{
+    requested = true;
+    if (endWaitingExchange)
+        endWaitingExchange();
+}
+
+HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguration& tls)
+    : wireRequest(requestBytes(request))
+    , host(request.url.host())
+    , port(quint16(request.url.port(443)))
+{
+    prepareSocket(tls);
     silence.setSingleShot(true);
     silence.setInterval(RuntimeSettings::transferTimeoutMs());
-    QObject::connect(&silence, &QTimer::timeout, giveUp);
-    QTimer deadline;
+    QObject::connect(&silence, &QTimer::timeout, [this] { end(Error::TimedOut); });
     deadline.setSingleShot(true);
     deadline.setInterval(RuntimeSettings::transferDeadlineMs());
-    QObject::connect(&deadline, &QTimer::timeout, giveUp);
+    QObject::connect(&deadline, &QTimer::timeout, [this] { end(Error::TimedOut); });
+}
 
-    QNetworkReply* watched = reply.get();
-    auto progressed = [&silence] { silence.start(); };
-    QObject::connect(watched, &QNetworkReply::uploadProgress, &silence, progressed);
-    QObject::connect(watched, &QNetworkReply::downloadProgress, &silence, progressed);
-    QObject::connect(watched, &QNetworkReply::metaDataChanged, &silence, progressed);
-    QObject::connect(watched, &QIODevice::readyRead, watched, [watched] { dropAvailableBody(*watched); });
-    QObject::connect(watched, &QNetworkReply::sslErrors, watched,
-                     [&sslErrors](const QList<QSslError>& errors) { sslErrors += errors; });
+HttpsExchange::~HttpsExchange()
+{
+    socket.abort();
+    wipe(wireRequest);
+}
 
-    QEventLoop loop;
-    QObject::connect(watched, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
+// Everything about the connection and its TLS is set here, before it is opened.
+void HttpsExchange::prepareSocket(const QSslConfiguration& tls)
+{
+    socket.setSslConfiguration(tls);
+    socket.setReadBufferSize(SOCKET_BUFFER_BYTES);
+    QObject::connect(&socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors),
+                     [this](const QList<QSslError>& errors) {
+                         // Kept to tell an untrusted certificate from one for another host; never ignored.
+                         sslErrors += errors;
+                     });
+    QObject::connect(&socket, &QSslSocket::connected, [this] {
+        if (ended)
+            return;
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         silence.start();
-        deadline.start();
-        loop.exec(flags);
+    });
+    // The request goes out only over a verified connection, and never after the end (a
+    // cancel during the handshake).
+    QObject::connect(&socket, &QSslSocket::encrypted, [this] {
+        if (ended)
+            return;
+        silence.start();
+        socket.write(wireRequest);
+    });
+    QObject::connect(&socket, &QSslSocket::bytesWritten, [this](qint64 bytes) { wrote(bytes); });
+    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, [this](qint64) { wrote(0); });
+    QObject::connect(&socket, &QSslSocket::readyRead, [this] { readAnswer(); });
+    QObject::connect(&socket, &QSslSocket::disconnected, [this] { closed(); });
+    QObject::connect(&socket, &QSslSocket::errorOccurred,
+                     [this](QAbstractSocket::SocketError error) { failed(error); });
+}
+
+HttpsExchangeResult HttpsExchange::run(QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel)
+{
+    if (cancel && cancel->cancelled()) {
+        result.error = Error::Cancelled;
+        return result;
     }
-    return resultOf(*reply, timedOut, sslErrors);
+    if (cancel)
+        cancel->endWaitingExchange = [this] { end(Error::Cancelled); };
+    silence.start();
+    deadline.start();
+    socket.connectToHostEncrypted(host, port);
+    if (!ended)
+        loop.exec(flags);
+    if (cancel)
+        cancel->endWaitingExchange = nullptr;
+    // The wait ended from outside (QCoreApplication::exit()) before the exchange did.
+    end(Error::Interrupted);
+    return result;
+}
+
+void HttpsExchange::wrote(qint64 plainBytes)
+{
+    if (ended)
+        return;
+    silence.start();
+    plainWritten += plainBytes;
+    if (plainWritten >= wireRequest.size() && socket.bytesToWrite() == 0 && socket.encryptedBytesToWrite() == 0)
+        result.requestWritten = true;
+}
+
+void HttpsExchange::readAnswer()
+{
+    if (ended)
+        return;
+    silence.start();
+    char buffer[16384];
+    qint64 count = 0;
+    while (!ended && answer.state == HttpAnswerReader::State::Reading
+           && (count = socket.read(buffer, sizeof buffer)) > 0) {
+        readHttpAnswer(answer, buffer, qsizetype(count));
+        judgeAnswer();
+    }
+}
+
+void HttpsExchange::closed()
+{
+    if (ended)
+        return;
+    readAnswer();
+    if (ended)
+        return;
+    endHttpAnswer(answer);
+    judgeAnswer();
+}
+
+void HttpsExchange::failed(QAbstractSocket::SocketError error)
+{
+    if (ended)
+        return;
+    switch (error) {
+    case QAbstractSocket::RemoteHostClosedError:
+        closed();
+        return;
+    case QAbstractSocket::ConnectionRefusedError:
+        end(Error::ConnectionRefused, QCoreApplication::translate("QHttp", "Connection refused"));
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        end(Error::HostNotFound, QCoreApplication::translate("QHttp", "Host %1 not found").arg(host));
+        return;
+    case QAbstractSocket::SslHandshakeFailedError:
+        end(handshakeErrorOf(sslErrors), QCoreApplication::translate("QHttp", "SSL handshake failed"));
+        return;
+    case QAbstractSocket::SocketTimeoutError:
+        end(Error::Network, QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"));
+        return;
+    default:
+        break;
+    }
+    end(Error::Network, socket.errorString());
+}
+
+// Ends the exchange once the answer read so far decides it.
+void HttpsExchange::judgeAnswer()
+{
+    switch (answer.state) {
+    case HttpAnswerReader::State::Unreadable:
+        end(Error::UnreadableAnswer);
+        return;
+    case HttpAnswerReader::State::CutShort:
+        end(answer.finalHeadRead ? Error::Network : Error::ClosedBeforeAnswer, connectionClosedText());
+        return;
+    case HttpAnswerReader::State::Complete:
+    case HttpAnswerReader::State::Reading:
+        break;
+    }
+    if (answer.finalHeadRead && (answer.status < 200 || answer.status > 299))
+        end(Error::Status);
+    else if (answer.state == HttpAnswerReader::State::Complete)
+        end(Error::None);
+}
+
+void HttpsExchange::end(Error error, const QString& text)
+{
+    if (ended)
+        return;
+    ended = true;
+    silence.stop();
+    deadline.stop();
+    result.error = error;
+    result.errorText = text;
+    if (answer.finalHeadRead) {
+        result.status = answer.status;
+        result.reason = QString::fromLatin1(answer.reason);
+    }
+    // Closed from the event loop, not from inside the socket's own signal.
+    QTimer::singleShot(0, &socket, [this] { socket.abort(); });
+    loop.quit();
+}
+
+HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
+                                      QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel)
+{
+    HttpsExchange exchange(request, tls);
+    return exchange.run(flags, cancel);
 }
 
 } // namespace ZEVAPI

@@ -2,21 +2,35 @@
 
 #include <QByteArray>
 #include <QEventLoop>
-#include <QNetworkRequest>
+#include <QList>
+#include <QPair>
 #include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 namespace ZEVAPI {
+
+// One HTTPS request: the URL (scheme https; its path and query go on the request line as
+// they are encoded), the method, the caller's header fields in the order given, and the body.
+struct HttpsRequest
+{
+    QUrl url;
+    QByteArray method;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
 
 // How one HTTPS exchange ended.
 struct HttpsExchangeResult
 {
     enum class Error {
-        // A 2xx answer arrived whole.
+        // A final 2xx answer arrived whole.
         None,
-        // An answer outside 2xx (a redirect included): status and reason as received.
+        // A final answer outside 2xx (a redirect included): status and reason as received.
         Status,
-        // The connection closed before any answer came.
+        // The connection closed before a final answer's head came whole.
         ClosedBeforeAnswer,
         // Nothing accepted the connection at the host and port.
         ConnectionRefused,
@@ -30,35 +44,72 @@ struct HttpsExchangeResult
         // The service stayed silent for the transfer timeout, or the whole exchange ran
         // past its deadline.
         TimedOut,
-        // Any other failure of the connection or of TLS: errorText says which.
+        // The answer is no HTTP/1.x answer, or its head is over the limits (see
+        // core/HttpAnswer.h).
+        UnreadableAnswer,
+        // The caller cancelled the exchange.
+        Cancelled,
+        // The wait ended before the exchange did, for another reason than the exchange's
+        // own: the application is quitting (QCoreApplication::exit()).
+        Interrupted,
+        // Any other failure of the connection or of TLS (an answer cut short among them):
+        // errorText says which.
         Network,
     };
 
-    Error error = Error::None;
-    // The HTTP status and reason phrase of the answer; 0 and empty when none came.
+    Error error = Error::Interrupted;
+    // The final answer's HTTP status and reason phrase; 0 and empty when none came whole.
     int status = 0;
     QString reason;
-    // The network layer's text for the failure ("Unknown error" when there was none).
+    // The network layer's text for a failure of the connection or of TLS, in the words
+    // (and translation) of Qt's own HTTP layer; empty for the other kinds.
     QString errorText;
+    // Every byte of the request went out to the network. False: no whole request reached
+    // the service. True: the service may have it, whatever the result.
+    bool requestWritten = false;
 
     bool succeeded() const { return error == Error::None; }
     bool timedOut() const { return error == Error::TimedOut; }
 };
 
-// Sends one request and waits for its end in a local event loop that processes the
-// events that flags allow; returns when the exchange has ended, one way or another.
+// Lets the caller end an exchange from code that runs inside its wait, such as a progress
+// window's Cancel button:
 //
-// The request is the caller's (URL and headers); the exchange adds the TLS configuration,
-// an explicit Content-Length and these rules:
-// - The request is sent at most once: the body is handed over as a device that cannot
-//   be rewound, so a connection that closes before the answer is not retried, and a
-//   redirect is never followed.
-// - The answer's body is read and dropped as it arrives; only its status is kept.
-// - It ends when the service stays silent for ZEV_TRANSFER_TIMEOUT_MS, and in any case
-//   after ZEV_TRANSFER_DEADLINE_MS.
-// A fresh network access manager serves each exchange, so that nothing of an earlier
-// one (a failed handshake) carries over.
-HttpsExchangeResult exchangeOverHttps(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                                      const QSslConfiguration& tls, QEventLoop::ProcessEventsFlags flags);
+//     HttpsExchangeCancel cancel;
+//     QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel.cancel(); });
+//     const HttpsExchangeResult result = exchangeOverHttps(request, tls, flags, &cancel);
+//     if (result.error == HttpsExchangeResult::Error::Cancelled && !result.requestWritten)
+//         ... nothing reached the service ...
+//
+// cancel() ends the exchange it was passed to at once (its result is Cancelled); called
+// before the exchange starts, the exchange sends nothing. It must outlive the exchange.
+class HttpsExchangeCancel
+{
+public:
+    void cancel();
+    bool cancelled() const { return requested; }
+
+private:
+    friend class HttpsExchange;
+    bool requested = false;
+    std::function<void()> endWaitingExchange;
+};
+
+// Sends one request over a connection of its own and waits for its end in a local event
+// loop that processes the events that flags allow; returns when the exchange has ended,
+// one way or another. The exchange:
+// - writes the request line, Host, the caller's header fields, Content-Length and
+//   "Connection: close", then the body; once: the connection is never reused and the
+//   request is never sent again, and a redirect is never followed;
+// - verifies the service with tls (peer verification as it says, the host name against
+//   the certificate, the name sent for SNI); certificate errors are never ignored;
+// - reads the answer itself (see core/HttpAnswer.h): interim 1xx answers are skipped, the
+//   body is read and dropped; it succeeds only when a final 2xx answer arrived whole;
+// - ends when the service stays silent for ZEV_TRANSFER_TIMEOUT_MS, and in any case after
+//   ZEV_TRANSFER_DEADLINE_MS, when cancel is cancelled, or when the wait is ended from
+//   outside (Interrupted). Its timers stop when it ends: nothing that fires later, in a
+//   dialog's event loop say, changes its result.
+HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
+                                      QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel = nullptr);
 
 } // namespace ZEVAPI

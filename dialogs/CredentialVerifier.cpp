@@ -6,7 +6,6 @@
 #include "plm/PLMSettingDataSample.h"
 
 #include <QByteArray>
-#include <QNetworkRequest>
 #include <QUrl>
 
 namespace ZEVAPISample {
@@ -41,12 +40,9 @@ bool serverAccepts(const QUrl& url, const QByteArray& authorization)
     const std::optional<QSslConfiguration> tls = ZEVAPI::RuntimeSettings::tlsConfiguration();
     if (!tls)
         return false;
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", authorization);
+    const ZEVAPI::HttpsRequest request {url, QByteArrayLiteral("GET"), {{"Authorization", authorization}}, {}};
     // User input waits until the check has ended.
-    return ZEVAPI::exchangeOverHttps(request, QByteArrayLiteral("GET"), QByteArray(), *tls,
-                                     QEventLoop::ExcludeUserInputEvents)
-        .succeeded();
+    return ZEVAPI::exchangeOverHttps(request, *tls, QEventLoop::ExcludeUserInputEvents).succeeded();
 }
 
 } // namespace

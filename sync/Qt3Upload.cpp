@@ -16,9 +16,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -33,6 +33,7 @@ const char TIMEOUT_TEXT[] = "The sync service did not answer in time.";
 const char CLOSED_TEXT[] = "The sync service closed the connection before answering; nothing was synced.";
 const char NO_OPEN_FILE_TEXT[]
     = "No garment file is open in the host, so there is nothing to sync. Nothing was written or sent.";
+const char UNREADABLE_TEXT[] = "The sync service's answer could not be read; the file may not have been synced.";
 const char NOT_UTF8_TEXT[]
     = "The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.";
 
@@ -43,12 +44,15 @@ void showConnectionError(const QString& text, const QString& help, const UploadR
     QMessageBox box(QMessageBox::Information, QString::fromLatin1(CONNECTION_ERROR_TITLE), text, QMessageBox::Ok);
     QString informative = help;
     if (run) {
-        // A paragraph of its own: only the first line decides whether the text is markup,
-        // and a folder's name could look like it.
         informative += QStringLiteral("\n\n")
             + (run->writesMade() > 0 ? writtenFilesNote(run->turntableFolder()) : nothingWrittenNote());
     }
     box.setInformativeText(informative);
+    // Both texts may quote what the service or a setting said: shown as the characters
+    // they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    if (auto* informativeLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informativeLabel->setTextFormat(Qt::PlainText);
     // The box waits for the user: over the click's wait cursor it shows the usual one.
     const bool overWaitCursor = QGuiApplication::overrideCursor() != nullptr;
     if (overWaitCursor)
@@ -135,6 +139,8 @@ QString failureText(const HttpsExchangeResult& result)
             .arg((QString::number(result.status) + QLatin1Char(' ') + result.reason).trimmed());
     case HttpsExchangeResult::Error::ClosedBeforeAnswer:
         return QString::fromLatin1(CLOSED_TEXT);
+    case HttpsExchangeResult::Error::UnreadableAnswer:
+        return QString::fromLatin1(UNREADABLE_TEXT);
     default:
         break;
     }
@@ -180,14 +186,15 @@ void QtRender::getRequest(QUrl url, QByteArray body)
         showConnectionError(refusal.text, syncFailureHelp(refusal.cause, url.host()), activeUpload);
         return;
     }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const HttpsRequest request {url, QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, body};
 
     // The window keeps taking input while it waits.
-    const HttpsExchangeResult result
-        = exchangeOverHttps(request, QByteArrayLiteral("POST"), body, *tls, QEventLoop::AllEvents);
-    if (!result.succeeded())
-        showConnectionError(failureText(result), syncFailureHelp(syncFailureOf(result), url.host()), activeUpload);
+    const HttpsExchangeResult result = exchangeOverHttps(request, *tls, QEventLoop::AllEvents);
+    // A wait that the application's quitting ended, or the caller's cancel, shows nothing.
+    if (result.succeeded() || result.error == HttpsExchangeResult::Error::Interrupted
+        || result.error == HttpsExchangeResult::Error::Cancelled)
+        return;
+    showConnectionError(failureText(result), syncFailureHelp(syncFailureOf(result), url.host()), activeUpload);
 }
 
 void QtRender::ButtonUploadSlot()

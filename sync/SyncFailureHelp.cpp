@@ -23,6 +23,10 @@ SyncFailure syncFailureOf(const HttpsExchangeResult& result)
         return SyncFailure::ConnectionClosed;
     case HttpsExchangeResult::Error::TimedOut:
         return SyncFailure::TimedOut;
+    case HttpsExchangeResult::Error::UnreadableAnswer:
+        return SyncFailure::UnreadableAnswer;
+    case HttpsExchangeResult::Error::Cancelled:
+    case HttpsExchangeResult::Error::Interrupted:
     case HttpsExchangeResult::Error::Network:
     case HttpsExchangeResult::Error::None:
         break;
@@ -60,6 +64,9 @@ QString syncFailureHelp(SyncFailure failure, const QString& host)
     case SyncFailure::TimedOut:
         return QStringLiteral("The sync service took the connection but gave no answer in time; it may be busy "
                               "or stuck. Wait a moment or restart it, then press UPLOAD again.");
+    case SyncFailure::UnreadableAnswer:
+        return QStringLiteral("The sync service sent an answer that is not HTTP or too large to read; it may be "
+                              "another program or a faulty service. Check the sync service, then press UPLOAD again.");
     case SyncFailure::UnusableHostSetting:
         return QStringLiteral("ZEV_SYNC_HOST must hold a host name alone, such as localhost: no port, path or "
                               "other part of an address. Correct the setting or remove it, then press UPLOAD again.");

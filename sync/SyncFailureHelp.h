@@ -15,6 +15,7 @@ enum class SyncFailure {
     StatusFromService,
     ConnectionClosed,
     TimedOut,
+    UnreadableAnswer,
     UnusableHostSetting,
     UnusableMillisecondsSetting,
     UnreadableCaFile,

@@ -42,6 +42,14 @@ QByteArray TestSyncService::Request::header(const QByteArray& name) const
     return QByteArray();
 }
 
+QList<QByteArray> TestSyncService::Request::headerNames() const
+{
+    QList<QByteArray> names;
+    for (const auto& entry : headers)
+        names << entry.first;
+    return names;
+}
+
 TestSyncService::TestSyncService()
     : recordFile(recordFolder.filePath(QStringLiteral("requests.jsonl")))
 { }
@@ -163,11 +171,27 @@ bool TestSyncService::start(const Options& options)
         arguments << QStringLiteral("--drip") << QStringLiteral("--drip-bytes") << QString::number(options.dripBytes)
                   << QStringLiteral("--drip-interval-ms") << QString::number(options.dripIntervalMs);
         break;
+    case Mode::StatusLine:
+        arguments << QStringLiteral("--status-line") << options.statusLine;
+        break;
+    case Mode::EndlessStatusLine:
+        arguments << QStringLiteral("--endless") << QStringLiteral("status-line");
+        break;
+    case Mode::EndlessHeaderLine:
+        arguments << QStringLiteral("--endless") << QStringLiteral("header-line");
+        break;
+    case Mode::EndlessHeaders:
+        arguments << QStringLiteral("--endless") << QStringLiteral("headers");
+        break;
     case Mode::Normal:
         break;
     }
     if (options.bodyBytes >= 0)
         arguments << QStringLiteral("--body-bytes") << QString::number(options.bodyBytes);
+    for (const int interim : options.interimStatuses)
+        arguments << QStringLiteral("--interim") << QString::number(interim);
+    if (options.answerDelayMs > 0)
+        arguments << QStringLiteral("--delay-ms") << QString::number(options.answerDelayMs);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));

@@ -45,6 +45,13 @@ public:
         // Each request answered 200 with a body of Options::dripBytes bytes, one byte every
         // Options::dripIntervalMs: never silent for long, and slow to end.
         Drip,
+        // Each request answered with Options::statusLine as it stands and an empty body.
+        StatusLine,
+        // Each request answered with a head that never ends, until the client goes away:
+        // a status line without end, one header line without end, or header lines without end.
+        EndlessStatusLine,
+        EndlessHeaderLine,
+        EndlessHeaders,
     };
 
     enum class Certificate {
@@ -67,6 +74,12 @@ public:
         int dripIntervalMs = 100;
         // When not negative, every answer's body is this many bytes instead of a small JSON text.
         qint64 bodyBytes = -1;
+        // With Mode::StatusLine, such as "HTTP/1.1 000 OK" (one line, Latin-1).
+        QString statusLine;
+        // The interim answers (1xx) sent before each answer, in this order.
+        QList<int> interimStatuses;
+        // How long each answer is held back after the interim ones.
+        int answerDelayMs = 0;
         Certificate certificate = Certificate::TrustedLocalhost;
         // When acceptUser is not empty, a request to signinPath with HTTP Basic credentials
         // equal to these gets 200 and any other 401 (in Mode::Normal). The credentials reach
@@ -100,6 +113,8 @@ public:
 
         // The value of the first header of that name (case-insensitive), empty if none.
         QByteArray header(const QByteArray& name) const;
+        // The header names in the order they came.
+        QList<QByteArray> headerNames() const;
     };
 
     TestSyncService();

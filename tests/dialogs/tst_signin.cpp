@@ -11,6 +11,7 @@
 #include "plugin/LibraryWindowImplPlugin.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/RecordingTranslator.h"
+#include "tests/support/ServiceWatch.h"
 #include "tests/support/SlotTable.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
@@ -82,17 +83,6 @@ TestSyncService::Options acceptingOptions()
     return options;
 }
 
-// A loopback port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
 // What ZEV_CA_FILE names: the test CA, or a path that is no file to read certificates from.
 enum class CaPlace { TestCa, Fifo, Missing, Folder };
 
@@ -132,6 +122,11 @@ private slots:
     void unusableSettingsSendNothing_data();
     void unusableSettingsSendNothing();
     void waitCursorWhileTheServerHoldsTheAnswer();
+    void interimAnswersBeforeTheYes_data();
+    void interimAnswersBeforeTheYes();
+    void quittingDuringTheCheckFails();
+    void signInInsideASignInIsRefused_data();
+    void signInInsideASignInIsRefused();
 };
 
 void SignInTest::initTestCase()
@@ -427,6 +422,10 @@ void SignInTest::serverProblemsFailTheSignIn_data()
         // A 200 that would end after 30 s; the deadline ends it first.
         {"answer dripping past the deadline", trusted, Mode::Drip, 0, true, false, 1},
         {"CA file over 16 MiB", trusted, Mode::Normal, 0, true, true, 0},
+        // A status that is no HTTP status is no yes, whatever follows it.
+        {"status 000", trusted, Mode::StatusLine, 0, true, false, 1},
+        {"header lines without end", trusted, Mode::EndlessHeaders, 0, true, false, 1},
+        {"a status line without end", trusted, Mode::EndlessStatusLine, 0, true, false, 1},
     };
     for (const Row& row : rows)
         QTest::addRow("%s", row.name) << row.certificate << row.mode << row.status << row.listening
@@ -457,11 +456,12 @@ void SignInTest::serverProblemsFailTheSignIn()
     options.status = status;
     options.dripBytes = 600;
     options.dripIntervalMs = 50;
+    options.statusLine = QStringLiteral("HTTP/1.1 000 OK");
     QVERIFY2(service.start(options), qPrintable(service.errorString()));
     if (listening) {
         pointPLMSettingsAt(service.port());
     } else {
-        const quint16 port = closedPort();
+        const quint16 port = closedLoopbackPort();
         QVERIFY(port != 0);
         pointPLMSettingsAt(port);
     }
@@ -611,6 +611,107 @@ void SignInTest::waitCursorWhileTheServerHoldsTheAnswer()
     QCOMPARE(whileChecking, int(Qt::WaitCursor));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(!APISignIn::getInstance()->GetSignIn());
+}
+
+void SignInTest::interimAnswersBeforeTheYes_data()
+{
+    QTest::addColumn<QList<int>>("interim");
+    QTest::addRow("102 Processing") << QList<int>({102});
+    QTest::addRow("103 Early Hints") << QList<int>({103});
+}
+
+void SignInTest::interimAnswersBeforeTheYes()
+{
+    QFETCH(QList<int>, interim);
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.interimStatuses = interim;
+    options.answerDelayMs = 100;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword));
+    QVERIFY(plugin.Signin());
+    QVERIFY(APISignIn::getInstance()->GetSignIn());
+    QCOMPARE(service.requests().size(), 1);
+}
+
+void SignInTest::quittingDuringTheCheckFails()
+{
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.mode = TestSyncService::Mode::Stall;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword));
+
+    // The sign-in runs from the application's own event loop, as in a host, and the
+    // application is told to quit while the server holds the check.
+    int signedIn = -1;
+    const OnceRequested quit(service, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(0, [&] {
+        signedIn = int(plugin.Signin());
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+
+    QCOMPARE(signedIn, 0);
+    QVERIFY(!APISignIn::getInstance()->GetSignIn());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(service.requests().size(), 1);
+}
+
+void SignInTest::signInInsideASignInIsRefused_data()
+{
+    QTest::addColumn<bool>("whileTheDialogShows");
+    QTest::addRow("while the check waits") << false;
+    QTest::addRow("while the dialog shows") << true;
+}
+
+void SignInTest::signInInsideASignInIsRefused()
+{
+    QFETCH(bool, whileTheDialogShows);
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.answerDelayMs = 300;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    // A host timer calls Signin() again from inside the first call. Should that open a
+    // second dialog, a second answerer cancels it, so that the test ends all the same.
+    int innerResult = -1;
+    std::unique_ptr<ModalDialogAnswerer> innerAnswerer;
+    bool innerFlagBefore = true;
+    bool innerFlagAfter = true;
+    auto callAgain = [&] {
+        innerAnswerer = std::make_unique<ModalDialogAnswerer>(
+            typeAndAnswer(QStringLiteral("eve@example.com"), QStringLiteral("other"), Answer::Ok));
+        innerFlagBefore = APISignIn::getInstance()->GetSignIn();
+        innerResult = int(plugin.Signin());
+        innerFlagAfter = APISignIn::getInstance()->GetSignIn();
+    };
+    OnceRequested callAgainOnce(service, callAgain, false);
+    ModalDialogAnswerer answerer([&](QDialog* dialog) {
+        if (whileTheDialogShows)
+            callAgain();
+        typeAndAnswer(acceptedID, acceptedPassword)(dialog);
+    });
+    if (!whileTheDialogShows)
+        callAgainOnce.start();
+
+    QVERIFY(plugin.Signin());
+
+    QCOMPARE(innerResult, 0);
+    QCOMPARE(innerFlagAfter, innerFlagBefore);
+    QCOMPARE(answerer.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(innerAnswerer->count(), 0);
+    QCOMPARE(service.requests().size(), 1);
+    QVERIFY(service.requests().first().credentialsMatched);
+    QVERIFY(APISignIn::getInstance()->GetSignIn());
 }
 
 ZEV_TEST_MAIN(SignInTest)

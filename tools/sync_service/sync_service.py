@@ -23,7 +23,17 @@ connection without answering; --stall reads and records it and never answers; --
 answers 200 with a body of --drip-bytes bytes sent one byte every --drip-interval-ms,
 so that the connection is never silent for long. --body-bytes N makes every answer's
 body N bytes of "x" instead of the small JSON (sent in 64 KiB pieces, so the service
-itself never holds it whole). Once listening it prints "PORT <n>" on a line of its own. It stops on
+itself never holds it whole).
+
+Answers that no sound service sends, for the client's tests: --status-line TEXT answers
+with that status line as it stands (such as "HTTP/1.1 000 OK") and an empty body;
+--interim N (repeatable) sends the interim answer "HTTP/1.1 N ..." before the real one;
+--delay-ms N holds the real answer back that long; --endless WHAT sends, after the
+request, a status line that never ends ("status-line"), a status line and then one header
+line that never ends ("header-line") or header lines without end ("headers"), in 64 KiB
+pieces until the client goes away, the service stops or 1 GiB has been sent.
+
+Once listening it prints "PORT <n>" on a line of its own. It stops on
 SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
 standard input closes (so it ends with the process that started it, even one that crashed).
 """
@@ -45,6 +55,8 @@ SYNC_PATH = "/api/sync/sync-zev"
 HANDSHAKE_TIMEOUT_SECONDS = 10
 IDLE_TIMEOUT_SECONDS = 30
 BODY_PIECE = b"x" * 65536
+ENDLESS_LIMIT_BYTES = 1 << 30
+INTERIM_REASONS = {100: "Continue", 102: "Processing", 103: "Early Hints"}
 
 
 class Recorder:
@@ -192,6 +204,20 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
         if settings.drip:
             self.drip(settings)
             return
+        if settings.endless:
+            self.endless(settings.endless)
+            return
+        for interim in settings.interim:
+            reason = INTERIM_REASONS.get(interim, "Interim")
+            self.wfile.write(("HTTP/1.1 %d %s\r\n\r\n" % (interim, reason)).encode("latin-1"))
+        if settings.delay_ms and self.server.stopping.wait(settings.delay_ms / 1000.0):
+            self.close_connection = True
+            return
+        if settings.status_line is not None:
+            self.wfile.write(settings.status_line.encode("latin-1") + b"\r\n"
+                             b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+            self.close_connection = True
+            return
 
         if settings.status is not None:
             status = settings.status
@@ -231,6 +257,20 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
                     remaining -= len(piece)
         self.close_connection = True
 
+    def endless(self, what):
+        head = {"status-line": b"HTTP/1.1 200 ", "header-line": b"HTTP/1.1 200 OK\r\nX-Endless: ",
+                "headers": b"HTTP/1.1 200 OK\r\n"}[what]
+        piece = b"X-Endless: x\r\n" * (65536 // 14) if what == "headers" else BODY_PIECE
+        self.close_connection = True
+        try:
+            self.wfile.write(head)
+            sent = 0
+            while sent < ENDLESS_LIMIT_BYTES and not self.server.stopping.is_set():
+                self.wfile.write(piece)
+                sent += len(piece)
+        except OSError:
+            pass
+
     def drip(self, settings):
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
@@ -254,6 +294,10 @@ class Settings:
         self.drip_bytes = arguments.drip_bytes
         self.drip_interval_ms = arguments.drip_interval_ms
         self.body_bytes = arguments.body_bytes
+        self.status_line = arguments.status_line
+        self.interim = arguments.interim or []
+        self.delay_ms = arguments.delay_ms
+        self.endless = arguments.endless
         self.signin_path = arguments.signin_path
         credentials = arguments.accept_credentials
         if credentials is None:
@@ -272,6 +316,11 @@ def parse_arguments(argv):
     modes.add_argument("--drop", action="store_true", help="close each connection without answering")
     modes.add_argument("--stall", action="store_true", help="read each request and never answer")
     modes.add_argument("--drip", action="store_true", help="answer 200, sending the body one byte at a time")
+    modes.add_argument("--status-line", help="answer with this status line as it stands, and no body")
+    modes.add_argument("--endless", choices=("status-line", "header-line", "headers"),
+                       help="send an answer head that never ends")
+    parser.add_argument("--interim", type=int, action="append", help="send this 1xx answer first (repeatable)")
+    parser.add_argument("--delay-ms", type=int, default=0, help="hold the answer back this long")
     parser.add_argument("--drip-bytes", type=int, default=300, help="body length of a --drip answer")
     parser.add_argument("--drip-interval-ms", type=int, default=100, help="pause before each byte of a --drip answer")
     parser.add_argument("--body-bytes", type=int, help="answer with a body of this many bytes")
@@ -289,6 +338,12 @@ def parse_arguments(argv):
         parser.error("--accept-credentials needs USER:PASSWORD")
     if arguments.drip_bytes < 0 or arguments.drip_interval_ms < 0:
         parser.error("--drip-bytes and --drip-interval-ms must not be negative")
+    if any(not 100 <= code <= 199 for code in arguments.interim or []):
+        parser.error("--interim must be between 100 and 199")
+    if arguments.delay_ms < 0:
+        parser.error("--delay-ms must not be negative")
+    if arguments.status_line is not None and any(c in arguments.status_line for c in "\r\n"):
+        parser.error("--status-line must be one line")
     if arguments.body_bytes is not None and arguments.body_bytes < 0:
         parser.error("--body-bytes must not be negative")
     if arguments.max_seconds <= 0:
