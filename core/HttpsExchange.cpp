@@ -100,6 +100,14 @@ QByteArray requestBytes(const HttpsRequest& request)
     return bytes;
 }
 
+// Overwrites a copy of the request or of a session (they may hold secrets) before letting it go.
+void wipe(QByteArray& bytes)
+{
+    if (bytes.isDetached())
+        bytes.fill('\0');
+    bytes.clear();
+}
+
 // The TLS session of the last exchange that ended well, and what it was made with: it is
 // offered for resumption only to the same host and port under the same configuration. One
 // entry; a connection is never kept, only what lets the next one skip the full handshake.
@@ -125,6 +133,7 @@ QByteArray keptTicketFor(const QString& host, quint16 port, const QSslConfigurat
     if (kept.ticket.isEmpty())
         return QByteArray();
     if (!(kept.tls == tls)) {
+        wipe(kept.ticket);
         kept = KeptSession();
         return QByteArray();
     }
@@ -135,15 +144,9 @@ void keepSession(const QString& host, quint16 port, const QSslConfiguration& tls
 {
     if (ticket.isEmpty())
         return;
-    keptSession() = {host, port, tls, ticket};
-}
-
-// Overwrites a copy of the request (it may hold credentials) before letting it go.
-void wipe(QByteArray& bytes)
-{
-    if (bytes.isDetached())
-        bytes.fill('\0');
-    bytes.clear();
+    KeptSession& kept = keptSession();
+    wipe(kept.ticket);
+    kept = {host, port, tls, ticket};
 }
 
 } // namespace
