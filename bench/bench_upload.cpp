@@ -10,6 +10,7 @@
 #include "bench/BenchMain.h"
 
 #include "core/BoundaryConstants.h"
+#include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
 #include "host/ImportExportOption.h"
 #include "host/driver/TestSyncService.h"
@@ -430,6 +431,55 @@ void Upload_TlsConfiguration(benchmark::State& state)
     }
 }
 
+// The exchange alone, the session resumed, with the settings' trust set (the system's roots
+// and the test CA) against the test CA alone, alternating: what building a TLS context with
+// the whole trust set costs each new connection.
+void Upload_ExchangeTrustSets(benchmark::State& state)
+{
+    const std::optional<QSslConfiguration> full = ZEVAPI::RuntimeSettings::tlsConfiguration();
+    if (!syncService || !full) {
+        state.SkipWithError("the sync service is not running");
+        return;
+    }
+    QSslConfiguration alone = QSslConfiguration::defaultConfiguration();
+    alone.setCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
+    alone.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const int requestsBefore = syncService->requests().size();
+    const ZEVAPI::HttpsRequest request {
+        syncUrl(), QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, SYNC_BODY};
+    std::vector<double> fullMs, aloneMs, ratio;
+    bool failed = false;
+    int turn = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double ms[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const int which = (turn + i) % 2;
+            const QSslConfiguration& tls = which == 0 ? *full : alone;
+            // Once untimed, so that the timed exchange resumes a session made with tls.
+            failed = !ZEVAPI::exchangeOverHttps(request, tls, QEventLoop::AllEvents).succeeded() || failed;
+            QElapsedTimer clock;
+            clock.start();
+            failed = !ZEVAPI::exchangeOverHttps(request, tls, QEventLoop::AllEvents).succeeded() || failed;
+            ms[which] = double(clock.nsecsElapsed()) / 1e6;
+        }
+        turn ^= 1;
+        fullMs.push_back(ms[0]);
+        aloneMs.push_back(ms[1]);
+        ratio.push_back(ms[0] / ms[1]);
+    }
+    // Every timed exchange, the second of each pair, must have resumed.
+    const QList<TestSyncService::Request> requests = syncService->requests().mid(requestsBefore);
+    bool resumed = requests.size() == 4 * int(state.iterations());
+    for (int i = 1; resumed && i < requests.size(); i += 2)
+        resumed = requests.at(i).sessionReused;
+    if (failed || !resumed)
+        state.SkipWithError("an exchange failed or did not resume its session");
+    state.counters["full_ms"] = median(fullMs);
+    state.counters["alone_ms"] = median(aloneMs);
+    state.counters["full_vs_alone"] = median(ratio);
+}
+
+BENCHMARK(Upload_ExchangeTrustSets)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(Upload_SyncWindow)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Upload_ClickVersusBaselines)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(150);
 BENCHMARK(Upload_BarePostBaseline)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

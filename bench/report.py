@@ -164,6 +164,10 @@ def main(paths):
             value(runs, "Upload_HostSteps"), value(runs, "Upload_SyncWindow"))
     compare("  share of the click spent getting the TLS configuration",
             value(runs, "Upload_TlsConfiguration"), value(runs, "Upload_SyncWindow"))
+    trust = "Upload_ExchangeTrustSets"
+    rows.append(("  exchange, session resumed: the whole trust set / the test CA alone (new TLS context)",
+                 ms(value(runs, trust, "full_ms")), ms(value(runs, trust, "alone_ms")),
+                 fixed(value(runs, trust, "full_vs_alone"))))
     compare("longest gap between 5 ms ticks while waiting: UPLOAD / bare POST",
             value(runs, "Upload_SyncWindow", "max_tick_gap_ms"), value(runs, "Upload_BarePostBaseline", "max_tick_gap_ms"),
             ms)

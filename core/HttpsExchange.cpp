@@ -100,12 +100,53 @@ QByteArray requestBytes(const HttpsRequest& request)
     return bytes;
 }
 
-// Overwrites a copy of the request (it may hold credentials) before letting it go.
+// Overwrites a copy of the request or of a session (they may hold secrets) before letting it go.
 void wipe(QByteArray& bytes)
 {
     if (bytes.isDetached())
         bytes.fill('\0');
     bytes.clear();
+}
+
+// The TLS session of the last exchange that ended well, and what it was made with: it is
+// offered for resumption only to the same host and port under the same configuration. One
+// entry; a connection is never kept, only what lets the next one skip the full handshake.
+struct KeptSession
+{
+    QString host;
+    quint16 port = 0;
+    QSslConfiguration tls;
+    QByteArray ticket;
+};
+
+KeptSession& keptSession()
+{
+    static KeptSession kept;
+    return kept;
+}
+
+// The kept session's ticket when it was made with host, port and tls; empty otherwise. A
+// new configuration (another trust set) drops the kept session.
+QByteArray keptTicketFor(const QString& host, quint16 port, const QSslConfiguration& tls)
+{
+    KeptSession& kept = keptSession();
+    if (kept.ticket.isEmpty())
+        return QByteArray();
+    if (!(kept.tls == tls)) {
+        wipe(kept.ticket);
+        kept = KeptSession();
+        return QByteArray();
+    }
+    return kept.host == host && kept.port == port ? kept.ticket : QByteArray();
+}
+
+void keepSession(const QString& host, quint16 port, const QSslConfiguration& tls, const QByteArray& ticket)
+{
+    if (ticket.isEmpty())
+        return;
+    KeptSession& kept = keptSession();
+    wipe(kept.ticket);
+    kept = {host, port, tls, ticket};
 }
 
 } // namespace
@@ -123,7 +164,7 @@ public:
     HttpsExchangeResult run(QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel);
 
 private:
-    void prepareSocket(const QSslConfiguration& tls);
+    void prepareSocket();
     void wrote(qint64 plainBytes);
     void readAnswer();
     void closed();
@@ -135,6 +176,8 @@ private:
     QByteArray wireRequest;
     const QString host;
     const quint16 port;
+    // The caller's configuration, as its session is kept under it.
+    const QSslConfiguration tls;
     QTimer silence;
     QTimer deadline;
     QEventLoop loop;
@@ -158,8 +201,9 @@ HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguratio
     : wireRequest(requestBytes(request))
     , host(request.url.host())
     , port(quint16(request.url.port(443)))
+    , tls(tls)
 {
-    prepareSocket(tls);
+    prepareSocket();
     silence.setSingleShot(true);
     silence.setInterval(RuntimeSettings::transferTimeoutMs());
     QObject::connect(&silence, &QTimer::timeout, [this] { end(Error::TimedOut); });
@@ -174,10 +218,15 @@ HttpsExchange::~HttpsExchange()
     wipe(wireRequest);
 }
 
-// Everything about the connection and its TLS is set here, before it is opened.
-void HttpsExchange::prepareSocket(const QSslConfiguration& tls)
+// Everything about the connection and its TLS is set here, before it is opened. The session
+// of the last good exchange with the same host, port and configuration is offered for
+// resumption; a service that refuses it makes a full handshake instead.
+void HttpsExchange::prepareSocket()
 {
-    socket.setSslConfiguration(tls);
+    QSslConfiguration configuration = tls;
+    configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    configuration.setSessionTicket(keptTicketFor(host, port, tls));
+    socket.setSslConfiguration(configuration);
     socket.setReadBufferSize(SOCKET_BUFFER_BYTES);
     QObject::connect(&socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors),
                      [this](const QList<QSslError>& errors) {
@@ -316,6 +365,9 @@ void HttpsExchange::end(Error error, const QString& text)
     deadline.stop();
     result.error = error;
     result.errorText = text;
+    // Read at the end: a TLS 1.3 service sends its tickets after the handshake.
+    if (error == Error::None)
+        keepSession(host, port, tls, socket.sslConfiguration().sessionTicket());
     if (answer.finalHeadRead) {
         result.status = answer.status;
         result.reason = QString::fromLatin1(answer.reason);

@@ -103,6 +103,10 @@ private:
 //   request is never sent again, and a redirect is never followed;
 // - verifies the service with tls (peer verification as it says, the host name against
 //   the certificate, the name sent for SNI); certificate errors are never ignored;
+// - offers, on its new connection, the TLS session of the last exchange that succeeded with
+//   the same host, port and tls, for resumption (one session is kept, replaced by each
+//   exchange that succeeds, dropped when an exchange comes with another tls); a service
+//   that refuses it gets a full handshake, and the exchange goes on as without it;
 // - reads the answer itself (see core/HttpAnswer.h): interim 1xx answers are skipped, the
 //   body is read and dropped; it succeeds only when a final 2xx answer arrived whole;
 // - ends when the service stays silent for ZEV_TRANSFER_TIMEOUT_MS, and in any case after

@@ -283,6 +283,7 @@ QList<TestSyncService::Request> TestSyncService::requests() const
         request.query = entry.value(QLatin1String("query")).toString();
         request.body = entry.value(QLatin1String("body")).toString();
         request.credentialsMatched = entry.value(QLatin1String("credentialsMatched")).toBool();
+        request.sessionReused = entry.value(QLatin1String("sessionReused")).toBool();
         const QJsonArray headers = entry.value(QLatin1String("headers")).toArray();
         for (const QJsonValue& header : headers) {
             const QJsonArray pair = header.toArray();

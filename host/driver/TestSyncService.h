@@ -110,6 +110,8 @@ public:
         QString body;
         // Only for requests to the sign-in path while credentials are accepted.
         bool credentialsMatched = false;
+        // The connection resumed a TLS session that this same service issued.
+        bool sessionReused = false;
 
         // The value of the first header of that name (case-insensitive), empty if none.
         QByteArray header(const QByteArray& name) const;

@@ -1,7 +1,7 @@
 // The HTTPS exchange on its own against the test sync service: the request exactly as it
 // goes on the wire, whether the request was written whole, the failure texts in the
-// words and translation context of Qt's HTTP layer, the caller's cancel, and a wait that
-// the application's quitting ends.
+// words and translation context of Qt's HTTP layer, the caller's cancel, a wait that the
+// application's quitting ends, and the TLS session kept for the next exchange.
 
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
@@ -10,6 +10,8 @@
 #include "tests/support/ServiceWatch.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
+
+#include <QSslCertificate>
 
 using ZEVAPI::HttpsExchangeCancel;
 using ZEVAPI::HttpsExchangeResult;
@@ -29,6 +31,31 @@ HttpsRequest postTo(quint16 port)
             QByteArrayLiteral("POST"),
             {{"Content-Type", "application/json"}},
             QByteArrayLiteral(R"({"createNewVersion":false,"versionName":""})")};
+}
+
+HttpsRequest postTo(const QString& host, quint16 port)
+{
+    HttpsRequest request = postTo(port);
+    request.url.setHost(host);
+    return request;
+}
+
+// Full verification against the test CA alone: a trust set other than the settings' one.
+QSslConfiguration testCaAlone()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return tls;
+}
+
+// Whether the service saw each of its requests come over a resumed TLS session.
+QList<bool> sessionsReused(const TestSyncService& service)
+{
+    QList<bool> reused;
+    for (const TestSyncService::Request& request : service.requests())
+        reused.append(request.sessionReused);
+    return reused;
 }
 
 HttpsExchangeResult exchange(const HttpsRequest& request, HttpsExchangeCancel* cancel = nullptr)
@@ -55,6 +82,9 @@ private slots:
     void cancelEndsTheWait();
     void cancelBeforeTheStartSendsNothing();
     void quittingEndsTheWaitUnfinished();
+    void sessionIsOfferedOnlyWhereItWasMade_data();
+    void sessionIsOfferedOnlyWhereItWasMade();
+    void refusedResumptionMakesAFullHandshake();
 };
 
 void HttpsExchangeTest::initTestCase()
@@ -235,6 +265,58 @@ void HttpsExchangeTest::quittingEndsTheWaitUnfinished()
     QVERIFY(!result.succeeded());
     QVERIFY(result.requestWritten);
     QCOMPARE(service.requests().size(), 1);
+}
+
+void HttpsExchangeTest::sessionIsOfferedOnlyWhereItWasMade_data()
+{
+    QTest::addColumn<QString>("secondHost");
+    QTest::addColumn<bool>("sameTrustSet");
+    QTest::addColumn<bool>("resumed");
+    QTest::addRow("same host, port and trust set") << QStringLiteral("localhost") << true << true;
+    QTest::addRow("another host name for the same service") << QStringLiteral("127.0.0.1") << true << false;
+    QTest::addRow("another trust set") << QStringLiteral("localhost") << false << false;
+}
+
+// The service issues new ticket keys at every start, so no session of an earlier test
+// resumes here: the first exchange always makes a full handshake.
+void HttpsExchangeTest::sessionIsOfferedOnlyWhereItWasMade()
+{
+    QFETCH(QString, secondHost);
+    QFETCH(bool, sameTrustSet);
+    QFETCH(bool, resumed);
+    TestSyncService service;
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    const QSslConfiguration settingsTls = *ZEVAPI::RuntimeSettings::tlsConfiguration();
+    const QSslConfiguration secondTls = sameTrustSet ? settingsTls : testCaAlone();
+
+    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(service.port()), settingsTls, QEventLoop::AllEvents).error, Error::None);
+    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(secondHost, service.port()), secondTls, QEventLoop::AllEvents).error,
+             Error::None);
+    // Each good exchange keeps its own session, so the same exchange again resumes it.
+    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(secondHost, service.port()), secondTls, QEventLoop::AllEvents).error,
+             Error::None);
+
+    QCOMPARE(sessionsReused(service), QList<bool>({false, resumed, true}));
+}
+
+void HttpsExchangeTest::refusedResumptionMakesAFullHandshake()
+{
+    TestSyncService service;
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    QCOMPARE(exchange(postTo(service.port())).error, Error::None);
+    const quint16 port = service.port();
+    service.stop();
+    // The same port again, with new ticket keys: the kept session's ticket is refused.
+    TestSyncService::Options options;
+    options.port = port;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+
+    const HttpsExchangeResult refused = exchange(postTo(port));
+    const HttpsExchangeResult resumed = exchange(postTo(port));
+
+    QCOMPARE(refused.error, Error::None);
+    QCOMPARE(resumed.error, Error::None);
+    QCOMPARE(sessionsReused(service), QList<bool>({false, true}));
 }
 
 ZEV_TEST_MAIN(HttpsExchangeTest)

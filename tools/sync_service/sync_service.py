@@ -9,6 +9,8 @@ request it receives as one JSON line in the --record file, flushed before it ans
 
 "target" and "query" are exactly as they came on the wire ("query" is null when the
 target has no "?"). The body is decoded as UTF-8 (undecodable bytes become U+FFFD).
+"sessionReused" tells whether the connection resumed an earlier TLS session (one of the
+tickets the service issues, whose keys are new at every start).
 
 With --accept-credentials USER:PASSWORD (or the environment variable
 ZEV_SYNC_ACCEPT_CREDENTIALS, which keeps them out of the process list), a request to
@@ -185,6 +187,7 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
             "query": query if separator else None,
             "headers": [[name, redacted(name, value)] for name, value in self.headers.items()],
             "body": body.decode("utf-8", errors="replace"),
+            "sessionReused": self.connection.session_reused,
         }
         signin = settings.credentials is not None and path == settings.signin_path
         matched = False
