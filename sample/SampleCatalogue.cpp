@@ -1,3 +1,5 @@
+// The sample catalogue: the items the start-up generation stores.
+
 #include "sample/APIStorage.h"
 
 #include "sample/FabricList.h"
