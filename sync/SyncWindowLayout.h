@@ -141,8 +141,7 @@ constexpr int windowHeightFor(int colorwayRows)
 // The grid as the window has always drawn it; a change to a value above that moves a
 // row shows here first.
 static_assert(colorwayFrame(0).top() == 82 && boxInFrame(colorwayFrame(0)) == QRect(20, 85, 200, 20));
-static_assert(exportGlbFrame(0).top() == 97 && renderTurntableFrame(0).top() == 122
-              && newVersionFrame(0).top() == 162);
+static_assert(exportGlbFrame(0).top() == 97 && renderTurntableFrame(0).top() == 122 && newVersionFrame(0).top() == 162);
 static_assert(versionFieldGeometry(0) == QRect(15, 195, 210, 20));
 static_assert(uploadButtonGeometry(0, WINDOW_WIDTH) == QRect(45, 235, 150, 25));
 static_assert(windowHeightFor(0) == 275 && windowHeightFor(8) == 475);
