@@ -1,3 +1,5 @@
+// Conversion of IDs, texts and paths between the host's UTF-8 and Qt's strings.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// The HTTP answer reader: status line, header fields and body framing, fed in pieces.
+
 #include "core/HttpAnswer.h"
 
 #include <QList>

@@ -1,3 +1,5 @@
+// Reads one HTTP/1.x answer as it arrives, for the HTTPS exchange.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// Reading and checking the environment settings of the installation.
+
 #include "core/RuntimeSettings.h"
 
 #include <QFile>

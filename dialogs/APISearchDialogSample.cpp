@@ -1,3 +1,5 @@
+// The search criteria dialog: its criteria, the search, and the result as item-list JSON.
+
 #include "dialogs/APISearchDialogSample.h"
 
 #include "core/HostText.h"

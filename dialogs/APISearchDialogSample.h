@@ -1,3 +1,5 @@
+// The search criteria dialog of the "Tandro" tab.
+
 #pragma once
 
 #include "sample/LibraryAPIItem.h"

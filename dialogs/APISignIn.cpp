@@ -1,3 +1,5 @@
+// The process-wide sign-in state.
+
 #include "dialogs/APISignIn.h"
 
 namespace ZEVAPISample {

@@ -1,3 +1,5 @@
+// The sign-in dialog: its fields, their labels and the check on OK.
+
 #include "dialogs/APISigninDialogSample.h"
 
 #include "dialogs/SecretText.h"

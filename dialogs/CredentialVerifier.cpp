@@ -1,3 +1,5 @@
+// The sign-in check against the PLM server, over the shared HTTPS exchange.
+
 #include "dialogs/CredentialVerifier.h"
 
 #include "core/HttpsExchange.h"

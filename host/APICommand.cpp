@@ -1,3 +1,5 @@
+// The host's command singleton, as the stand-in interface library builds it.
+
 #include "host/APICommand.h"
 
 namespace ZEVAPI {

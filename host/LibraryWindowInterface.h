@@ -1,3 +1,5 @@
+// The interface the host's library window drives a plug-in's custom tab through.
+
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The PLM setting data's defaults and its process-wide instance.
+
 #include "plm/PLMSettingDataSample.h"
 
 namespace ZEVAPISample {

@@ -1,3 +1,5 @@
+// The PLM settings page: its fields, their labels and the copies to and from the data.
+
 #include "plm/PLMSettingsSample.h"
 
 #include "plm/PLMSettingDataSample.h"

@@ -1,3 +1,5 @@
+// The plain entry points the host looks up by name, and the plug-in's version note.
+
 #include "plugin/EntryPoints.h"
 
 #include "core/BoundaryConstants.h"

@@ -1,3 +1,5 @@
+// Computes the order in which the listing's exchange sort leaves a list of keys.
+
 #include "plugin/ExchangeSortOrder.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The listing order of a folder's items, kept per folder, sort and direction.
+
 #include "plugin/FolderOrder.h"
 
 #include "plugin/ExchangeSortOrder.h"

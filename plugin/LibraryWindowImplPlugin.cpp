@@ -1,3 +1,5 @@
+// The plug-in object: the tab's name and icons, item details, enable queries and the menu action.
+
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "core/BoundaryConstants.h"

@@ -18,7 +18,6 @@ class ZEV_PLUGIN_EXPORT LibraryWindowImplPlugin : public LibraryWindowInterface
 public:
     // Creates the sample storage and runs its start-up generation.
     LibraryWindowImplPlugin();
-    // Destroys the sample storage.
     ~LibraryWindowImplPlugin() override;
 
     bool EnableCustomUI() override;

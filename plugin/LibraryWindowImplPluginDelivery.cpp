@@ -1,3 +1,5 @@
+// The plug-in object's thumbnails, previews and item files.
+
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "core/HostText.h"

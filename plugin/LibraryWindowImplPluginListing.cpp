@@ -1,3 +1,5 @@
+// The plug-in object's item lists: folders, favourites, pages and sort orders.
+
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "core/BoundaryConstants.h"

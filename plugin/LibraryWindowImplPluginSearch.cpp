@@ -1,3 +1,5 @@
+// The plug-in object's search: the search dialog and its result.
+
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "dialogs/APISearchDialogSample.h"

@@ -1,3 +1,5 @@
+// The plug-in object's PLM settings page, handed to the host.
+
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "plm/PLMSettingsSample.h"

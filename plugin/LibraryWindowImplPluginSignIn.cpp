@@ -1,3 +1,5 @@
+// The plug-in object's sign-in: the dialog and its check.
+
 #include "plugin/LibraryWindowImplPlugin.h"
 
 #include "core/WaitCursor.h"

@@ -1,3 +1,5 @@
+// The plug-in's process-wide variables.
+
 #pragma once
 
 #include "core/PluginExport.h"

@@ -1,3 +1,5 @@
+// The sample storage: its items, the start-up generation, file sizes and the search filter.
+
 #include "sample/APIStorage.h"
 
 #include "sample/APIUtility.h"

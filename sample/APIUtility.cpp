@@ -1,3 +1,5 @@
+// File, path and date utilities: opening and loading files, path parts, random and packed dates.
+
 #include "sample/APIUtility.h"
 
 #include <QDateTime>

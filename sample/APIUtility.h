@@ -1,3 +1,5 @@
+// File, path and date utilities shared by the storage, the plug-in object and the dialogs.
+
 #pragma once
 
 #include "sample/LibraryAPIItem.h"

@@ -1,3 +1,5 @@
+// The process-wide fabric list, exported by its plain name.
+
 #include "sample/FabricList.h"
 
 #include "core/PluginExport.h"

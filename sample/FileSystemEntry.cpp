@@ -1,3 +1,5 @@
+// What the file system holds at a path, read without opening it.
+
 #include "sample/FileSystemEntry.h"
 
 #include <QFile>

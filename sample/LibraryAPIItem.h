@@ -1,3 +1,5 @@
+// The item record of the library tab.
+
 #pragma once
 
 #include <QMap>

@@ -1,3 +1,5 @@
+// The sample catalogue: the items the start-up generation stores.
+
 #include "sample/APIStorage.h"
 
 #include "sample/FabricList.h"
@@ -49,7 +51,6 @@ QMap<QString, QVariant> sizeAndUseMetaData(const QString& dataType, const QStrin
 
 } // namespace
 
-// Creates an item with a random date, fills it and appends it to the storage.
 static void appendItem(APIStorage& storage, const QString& id, const QString& name, const QString& filePath,
                        const QString& iconPath, const QString& previewPath, const QMap<QString, QVariant>& metaData)
 {

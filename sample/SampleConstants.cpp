@@ -1,3 +1,5 @@
+// The storage folder and the metadata keys, computed when the library is loaded.
+
 #include "sample/SampleConstants.h"
 
 #include <QDir>

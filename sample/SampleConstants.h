@@ -1,3 +1,5 @@
+// The storage folder, the metadata keys and other values the product folders share.
+
 #pragma once
 
 #include <QString>

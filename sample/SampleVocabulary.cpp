@@ -1,3 +1,5 @@
+// The classification vocabulary's values and the division and brand groups.
+
 #include "sample/SampleVocabulary.h"
 
 const QString ITEM_ID_PATTERN = QStringLiteral("PATTERN");

@@ -1,3 +1,5 @@
+// The search index: the stored items' metadata values in flat tables, for search and date order.
+
 #include "sample/SearchIndex.h"
 
 #include "sample/APIUtility.h"

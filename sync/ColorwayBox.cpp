@@ -1,3 +1,5 @@
+// The colorway row's check box and the way a colorway's name is shown on it.
+
 #include "sync/ColorwayBox.h"
 
 #include "sync/PlainToolTip.h"

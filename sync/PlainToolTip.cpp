@@ -1,3 +1,5 @@
+// Tooltips that show text as written.
+
 #include "sync/PlainToolTip.h"
 
 #include <QTextDocument>

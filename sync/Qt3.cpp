@@ -1,5 +1,4 @@
-// The sync window's shell: its widgets and layout, painting, dragging by the title bar,
-// and the minimise and close areas of the title bar.
+// The sync window's shell: its widgets and layout, painting, and the title bar's drag and icons.
 
 #include "sync/Qt3.h"
 
@@ -8,6 +7,7 @@
 #include "sample/SampleConstants.h"
 #include "sync/ColorwayBox.h"
 #include "sync/SyncWindowKeyboard.h"
+#include "sync/SyncWindowLayout.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,6 +23,8 @@
 
 namespace ZEVAPI {
 
+using namespace SyncWindowLayout;
+
 namespace {
 
 const QColor TITLE_AND_ROW_FILL(34, 34, 36);
@@ -32,16 +34,6 @@ const QColor HEADING_COLOR(128, 128, 255);
 const char ROW_STYLE[] = "background-color: rgb(34,34,36)";
 const char UPLOAD_STYLE[] = "QPushButton{background-color: rgb(0,112,192); border: 1px solid black; }";
 const char WINDOW_STYLE[] = "background-color: rgb(45,45,46)";
-
-// The title bar ends at this window y; a press at or above it starts a drag.
-const int TITLE_BAR_BOTTOM = 34;
-
-// The areas of the two title-bar icons that react to a release, one pixel inside the
-// points at which the icons are drawn.
-const QPoint MINIMIZE_ICON_POS(190, 9);
-const QPoint CLOSE_ICON_POS(216, 9);
-const QRect MINIMIZE_AREA(MINIMIZE_ICON_POS + QPoint(1, 1), QSize(15, 15));
-const QRect CLOSE_AREA(CLOSE_ICON_POS + QPoint(1, 1), QSize(15, 15));
 
 // The widest and tallest window image decoded; a larger one costs its pixels' memory at
 // start-up (a small file can claim 20,000 x 20,000 pixels) and is treated as unreadable.
@@ -163,18 +155,17 @@ void QtRender::viewWindow()
         QCheckBox* box = colorwayBoxes[i];
         const QString name = size_t(i) < names.size() ? QString::fromStdWString(names[size_t(i)]) : QString();
         showColorwayName(*box, name);
-        box->setGeometry(20, 85 + 25 * i, 200, 20);
+        box->setGeometry(boxInFrame(colorwayFrame(i)));
         box->show();
     }
 
-    const int below = 25 * rows;
-    exportGlbBox->setGeometry(20, 100 + below, 200, 20);
-    renderTurntableBox->setGeometry(20, 125 + below, 200, 20);
-    newVersionBox->setGeometry(20, 165 + below, 200, 20);
-    versionNameEdit->setGeometry(15, 195 + below, 210, 20);
-    uploadButton->setGeometry((windowWidth - 150) / 2, 235 + below, 150, 25);
+    exportGlbBox->setGeometry(boxInFrame(exportGlbFrame(rows)));
+    renderTurntableBox->setGeometry(boxInFrame(renderTurntableFrame(rows)));
+    newVersionBox->setGeometry(boxInFrame(newVersionFrame(rows)));
+    versionNameEdit->setGeometry(versionFieldGeometry(rows));
+    uploadButton->setGeometry(uploadButtonGeometry(rows, windowWidth));
 
-    windowHeight = 275 + below;
+    windowHeight = windowHeightFor(rows);
     setMinimumWidth(windowWidth);
     setMinimumHeight(windowHeight);
     resize(windowWidth, windowHeight);
@@ -221,28 +212,28 @@ void QtRender::paintEvent(QPaintEvent*)
     const int rows = int(qMin(colorwayCount, maxColorwayRows));
 
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, 240, TITLE_BAR_BOTTOM), TITLE_AND_ROW_FILL);
+    painter.fillRect(TITLE_BAR, TITLE_AND_ROW_FILL);
     painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(0, TITLE_BAR_BOTTOM, 240, TITLE_BAR_BOTTOM);
+    painter.drawLine(0, TITLE_BAR_BOTTOM, WINDOW_WIDTH, TITLE_BAR_BOTTOM);
 
     painter.setPen(QPen(FRAME_COLOR, 1));
-    painter.drawRect(QRect(15, 57, 210, 25));
-    auto drawRow = [&painter](int top) {
-        painter.drawRect(QRect(15, top, 210, 25));
-        painter.fillRect(QRect(16, top + 1, 208, 23), TITLE_AND_ROW_FILL);
+    painter.drawRect(HEADING_FRAME);
+    auto drawRow = [&painter](const QRect& frame) {
+        painter.drawRect(frame);
+        painter.fillRect(filledInside(frame), TITLE_AND_ROW_FILL);
     };
     for (int i = 0; i < rows; ++i)
-        drawRow(82 + 25 * i);
-    for (int top : {97, 122, 162})
-        drawRow(top + 25 * rows);
+        drawRow(colorwayFrame(i));
+    for (const QRect& frame : {exportGlbFrame(rows), renderTurntableFrame(rows), newVersionFrame(rows)})
+        drawRow(frame);
     painter.drawRect(QRect(0, 0, windowWidth - 1, windowHeight - 1));
 
     painter.setPen(QPen(Qt::white, 1));
-    painter.drawText(QPoint(50, 25), QStringLiteral("PROPERTIES"));
+    painter.drawText(TITLE_BASELINE, QStringLiteral("PROPERTIES"));
     painter.setPen(QPen(HEADING_COLOR, 1));
-    painter.drawText(QPoint(30, 75), QStringLiteral("COLORWAYS"));
+    painter.drawText(HEADING_BASELINE, QStringLiteral("COLORWAYS"));
 
-    painter.drawImage(QPoint(10, 3), logoImage);
+    painter.drawImage(LOGO_POS, logoImage);
     painter.drawImage(MINIMIZE_ICON_POS, minimizeImage);
     painter.drawImage(CLOSE_ICON_POS, closeImage);
 }

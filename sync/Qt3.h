@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/SyncWindowLayout.h"
+
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -62,22 +64,40 @@ public slots:
     void closeThisWindow();
 
 public:
+    // Set by closeThisWindow(), for good; from then on the window paints nothing.
     bool isClosing = false;
+    // The host's colorway count, read again by every viewWindow(); the window shows at
+    // most maxColorwayRows of them.
     unsigned int colorwayCount = 1;
+    // The screen position of the window's top-left corner: applied at every showing,
+    // followed while the window is dragged.
     QPoint windowPos {200, 200};
+    // While a drag is under way, the press point in window coordinates; (0, 0) otherwise.
     QPoint pressPos {0, 0};
+    // A drag by the title bar is under way.
     bool isDragging = false;
+    // The title bar's images, read from the storage folder ("logo.png", "m1.png",
+    // "c1.png", or their "@2x" files on a screen of higher pixel density); one that is
+    // missing or unreadable stays null and is not drawn.
     QImage logoImage;
     QImage minimizeImage;
     QImage closeImage;
+    // The number of colorway boxes, the most colorway rows the window shows.
     unsigned int maxColorwayRows = 8;
+    // One check box per colorway row, hidden beyond the host's count; a checked box
+    // selects its colorway for the render and the upload.
     QCheckBox* colorwayBoxes[8] = {};
+    // The outputs produced per selected colorway.
     QCheckBox* exportGlbBox = nullptr;
     QCheckBox* renderTurntableBox = nullptr;
+    // The upload asks for a new version, named in versionNameEdit (shown while checked).
     QCheckBox* newVersionBox = nullptr;
     QLineEdit* versionNameEdit = nullptr;
+    // Starts the render and the upload.
     QPushButton* uploadButton = nullptr;
-    int windowWidth = 240;
+    // The window's size; viewWindow() sets the height from the rows shown
+    // (sync/SyncWindowLayout.h holds the grid).
+    int windowWidth = SyncWindowLayout::WINDOW_WIDTH;
     int windowHeight = 405;
 
 private:

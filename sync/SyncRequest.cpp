@@ -1,3 +1,5 @@
+// Builds the sync request's URL and JSON body.
+
 #include "sync/SyncRequest.h"
 
 #include "core/BoundaryConstants.h"

@@ -1,3 +1,5 @@
+// The sync window's keys: Return and Enter, Escape, Ctrl+M.
+
 #include "sync/SyncWindowKeyboard.h"
 
 #include "sync/Qt3.h"

@@ -1,3 +1,5 @@
+// The stand-in host's main window and its menus.
+
 #include "host/driver/HostMainWindow.h"
 
 #include "host/HostObjectNames.h"

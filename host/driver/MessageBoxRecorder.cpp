@@ -1,3 +1,5 @@
+// Answers and records the message boxes that come up while it lives.
+
 #include "host/driver/MessageBoxRecorder.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// Answers the next modal dialog that the code under test runs.
+
 #include "host/driver/ModalDialogAnswerer.h"
 
 #include <QApplication>

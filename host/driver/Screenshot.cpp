@@ -1,3 +1,5 @@
+// Saves a picture of a widget once its pending events have run.
+
 #include "host/driver/Screenshot.h"
 
 #include <QApplication>

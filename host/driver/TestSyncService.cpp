@@ -1,3 +1,5 @@
+// Runs the test sync service as a child process and reads what it recorded.
+
 #include "host/driver/TestSyncService.h"
 
 #include <QDeadlineTimer>

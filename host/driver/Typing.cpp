@@ -1,3 +1,5 @@
+// Types text into widgets key by key, through Qt's event system.
+
 #include "host/driver/Typing.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// Types text into a widget as a user would, one key at a time.
+
 #pragma once
 
 #include <QString>

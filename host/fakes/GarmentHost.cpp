@@ -1,3 +1,5 @@
+// The in-memory garment that plays the host's utility and export services.
+
 #include "host/fakes/GarmentHost.h"
 
 #include <QBuffer>

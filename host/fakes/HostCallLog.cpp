@@ -1,3 +1,5 @@
+// The record of the calls a host stand-in receives.
+
 #include "host/fakes/HostCallLog.h"
 
 namespace ZEVHost {

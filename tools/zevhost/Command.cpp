@@ -1,3 +1,5 @@
+// The registry of zevhost's commands.
+
 #include "tools/zevhost/Command.h"
 
 #include <algorithm>

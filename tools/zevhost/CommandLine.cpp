@@ -1,3 +1,5 @@
+// Takes zevhost's command line apart before the application object exists.
+
 #include "tools/zevhost/CommandLine.h"
 
 #include <QFile>

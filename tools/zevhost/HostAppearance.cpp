@@ -1,3 +1,5 @@
+// The host's dark look: the Fusion style, the dark palette and the contrast touches.
+
 #include "tools/zevhost/HostAppearance.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// One zevhost run's host: the garment, the main window, the loaded plug-in.
+
 #include "tools/zevhost/HostSession.h"
 
 #include "host/LibraryWindowInterface.h"

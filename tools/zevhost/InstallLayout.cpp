@@ -1,3 +1,5 @@
+// Where zevhost finds the plug-in, the window images and the test sync service.
+
 #include "tools/zevhost/InstallLayout.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// SIGINT and SIGTERM handling: zevhost's cleanup at the next turn of the event loop.
+
 #include "tools/zevhost/InterruptCleanup.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// Loads the plug-in library by path and finds its entry points and constructor.
+
 #include "tools/zevhost/PluginLibrary.h"
 
 #include "host/LibraryWindowInterface.h"

@@ -1,3 +1,5 @@
+// What zevhost arranges for Qt before the application object exists.
+
 #include "tools/zevhost/QtSetup.h"
 
 #include "tools/zevhost/CommandLine.h"

@@ -1,3 +1,5 @@
+// Finds the fields of the plug-in's PLM settings page by their object names.
+
 #include "tools/zevhost/SettingsPage.h"
 
 #include <QComboBox>

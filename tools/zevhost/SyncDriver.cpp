@@ -1,3 +1,5 @@
+// Works the sync window as a user would and reports what came of UPLOAD.
+
 #include "tools/zevhost/SyncDriver.h"
 
 #include "host/driver/MessageBoxRecorder.h"

@@ -1,3 +1,5 @@
+// Drives the plug-in's sync window: the choices, the UPLOAD click and what came of it.
+
 #pragma once
 
 #include "core/BoundaryConstants.h"

@@ -1,3 +1,5 @@
+// The errors for values that hold a character no key types.
+
 #include "tools/zevhost/TypedValues.h"
 
 #include "host/driver/Typing.h"

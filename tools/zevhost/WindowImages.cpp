@@ -1,3 +1,5 @@
+// Copies the sync window's images into the storage folder.
+
 #include "tools/zevhost/WindowImages.h"
 
 #include "tools/zevhost/InstallLayout.h"
