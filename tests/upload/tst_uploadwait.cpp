@@ -119,7 +119,8 @@ void cancelTheWaitWindow(SyncWindowScene& scene, WaitWindowSeen& seen)
     auto* cancel = wait->findChild<QPushButton*>();
     if (!cancel || !wait->windowHandle())
         return;
-    QTest::mouseClick(wait->windowHandle(), Qt::LeftButton, Qt::NoModifier, cancel->mapTo(wait, cancel->rect().center()));
+    QTest::mouseClick(wait->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      cancel->mapTo(wait, cancel->rect().center()));
     seen.cancelled = true;
 }
 
@@ -314,12 +315,15 @@ void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
-    QCOMPARE(shown.first().text,
-             QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
+    QCOMPARE(
+        shown.first().text,
+        QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY2(shown.first().informativeText.endsWith(
-                 QStringLiteral("\n\nThe written files stay on disk; the colorway files are in %1.").arg(scene.turntable())),
-             qPrintable(shown.first().informativeText));
+    QCOMPARE(shown.first().informativeText,
+             QStringLiteral("The sync service had received the whole request when the wait for its answer was "
+                            "cancelled, so it may sync the file all the same. Check the sync service before you "
+                            "press UPLOAD again.\n\nThe written files stay on disk; the colorway files are in %1.")
+                 .arg(scene.turntable()));
     QCOMPARE(scene.window->findChildren<QProgressDialog*>().size(), 0);
     QVERIFY(scene.window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
