@@ -7,6 +7,7 @@
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
+#include "sync/ServiceWait.h"
 #include "sync/SyncFailureHelp.h"
 #include "sync/SyncRequest.h"
 #include "sync/TurntableFolder.h"
@@ -34,6 +35,8 @@ const char CLOSED_TEXT[] = "The sync service closed the connection before answer
 const char NO_OPEN_FILE_TEXT[]
     = "No garment file is open in the host, so there is nothing to sync. Nothing was written or sent.";
 const char UNREADABLE_TEXT[] = "The sync service's answer could not be read; the file may not have been synced.";
+const char CANCELLED_AFTER_SENDING_TEXT[]
+    = "UPLOAD was cancelled after the request was sent; the sync service may still take the file.";
 const char NOT_UTF8_TEXT[]
     = "The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.";
 
@@ -188,9 +191,20 @@ void QtRender::getRequest(QUrl url, QByteArray body)
     }
     const HttpsRequest request {url, QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, body};
 
-    // The window keeps taking input while it waits.
-    const HttpsExchangeResult result = exchangeOverHttps(request, *tls, QEventLoop::AllEvents);
-    // A wait that the application's quitting ended, or the caller's cancel, shows nothing.
+    HttpsExchangeCancel cancel;
+    HttpsExchangeResult result;
+    {
+        // The window keeps taking input while it waits; a long wait shows its progress window.
+        const ServiceWait wait(this, url.host(), cancel);
+        result = exchangeOverHttps(request, *tls, QEventLoop::AllEvents, &cancel);
+    }
+    // A wait that the application's quitting ended shows nothing, and so does the user's
+    // cancel before the service had the whole request; after that, the service may act on it.
+    if (result.error == HttpsExchangeResult::Error::Cancelled && result.requestWritten) {
+        showConnectionError(QString::fromLatin1(CANCELLED_AFTER_SENDING_TEXT),
+                            syncFailureHelp(SyncFailure::CancelledAfterSending, url.host()), activeUpload);
+        return;
+    }
     if (result.succeeded() || result.error == HttpsExchangeResult::Error::Interrupted
         || result.error == HttpsExchangeResult::Error::Cancelled)
         return;

@@ -67,6 +67,10 @@ QString syncFailureHelp(SyncFailure failure, const QString& host)
     case SyncFailure::UnreadableAnswer:
         return QStringLiteral("The sync service sent an answer that is not HTTP or too large to read; it may be "
                               "another program or a faulty service. Check the sync service, then press UPLOAD again.");
+    case SyncFailure::CancelledAfterSending:
+        return QStringLiteral("The sync service had received the whole request when the wait for its answer was "
+                              "cancelled, so it may sync the file all the same. Check the sync service before "
+                              "you press UPLOAD again.");
     case SyncFailure::UnusableHostSetting:
         return QStringLiteral("ZEV_SYNC_HOST must hold a host name alone, such as localhost: no port, path or "
                               "other part of an address. Correct the setting or remove it, then press UPLOAD again.");

@@ -16,6 +16,8 @@ enum class SyncFailure {
     ConnectionClosed,
     TimedOut,
     UnreadableAnswer,
+    // The user cancelled the wait for the answer after the whole request had gone out.
+    CancelledAfterSending,
     UnusableHostSetting,
     UnusableMillisecondsSetting,
     UnreadableCaFile,

@@ -17,10 +17,10 @@ constexpr qint64 PROGRESS_MINIMUM_DURATION_MS = 500;
 constexpr qint64 PREDICTION_START_MS = 50;
 // A name in the label wider than this is cut short, so that the window stays of a modest width.
 constexpr int LABEL_NAME_WIDTH = 320;
+} // namespace
+
 // The sync window's title is the menu action's caption; its progress windows tell themselves apart.
 const char PROGRESS_WINDOW_TITLE[] = "Tandro SYNC progress";
-
-} // namespace
 
 UploadRun::UploadRun(QWidget* syncWindow, QPushButton* uploadButton)
     : syncWindow(syncWindow)

@@ -15,6 +15,9 @@ class QWidget;
 
 namespace ZEVAPI {
 
+// The title of the sync window's progress windows: the writes' and the network wait's.
+extern const char PROGRESS_WINDOW_TITLE[];
+
 // One click on UPLOAD while it runs. For the object's whole life the UPLOAD button is
 // disabled and the wait cursor shows; both come back when it is destroyed, whichever way
 // the click ends.

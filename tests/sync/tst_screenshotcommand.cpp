@@ -320,11 +320,15 @@ void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
 
     const QStringList progress {"--progress", "--check", "0,1", "--glb", "--turntable"};
     const QStringList errorBox {"--error-box", "--check", "0", "--glb"};
+    const QStringList waiting {"--waiting", "--check", "0", "--glb"};
     const QRectF label(0, 0, 1, 0.28);
     const QRectF boxTexts(0.2, 0, 0.8, 0.75);
     QTest::addRow("progress window, the host's dark palette") << progress << label << QSize(150, 60) << true;
     QTest::addRow("progress window, Qt's default palette")
         << progress + QStringList {"--qt-palette"} << label << QSize(150, 60) << false;
+    QTest::addRow("wait window, the host's dark palette") << waiting << label << QSize(150, 60) << true;
+    QTest::addRow("wait window, Qt's default palette")
+        << waiting + QStringList {"--qt-palette"} << label << QSize(150, 60) << false;
     QTest::addRow("error box, the host's dark palette") << errorBox << boxTexts << QSize(250, 150) << true;
     QTest::addRow("error box, Qt's default palette")
         << errorBox + QStringList {"--qt-palette"} << boxTexts << QSize(250, 150) << false;
@@ -379,6 +383,17 @@ void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake_data()
         << QStringList {"--progress", "--check", "0", "--glb"} << true << 1 << portTaken.arg("progress");
     QTest::addRow("--error-box, the sync port taken")
         << QStringList {"--error-box", "--check", "0", "--glb"} << true << 1 << portTaken.arg("error-box");
+    QTest::addRow("--waiting, the sync port taken")
+        << QStringList {"--waiting", "--check", "0", "--glb"} << true << 1 << portTaken.arg("waiting");
+    QTest::addRow("--waiting with --progress")
+        << QStringList {"--waiting", "--progress", "--glb"} << false << 64
+        << QStringLiteral("zevhost: screenshot takes --waiting without --progress, --error-box or --upload-running\n"
+                          "Usage: zevhost screenshot [options]\n"
+                          "'zevhost screenshot --help' lists its options.\n");
+    QTest::addRow("--waiting, nothing to send")
+        << QStringList {"--waiting", "--check", "0"} << false << 1
+        << QStringLiteral("zevhost: UPLOAD showed no progress window for its wait (it sends only with --glb or "
+                          "--turntable)\n");
     QTest::addRow("both") << QStringList {"--progress", "--error-box", "--glb"} << false << 64
                           << QStringLiteral("zevhost: screenshot takes --progress or --error-box, not both\n"
                                             "Usage: zevhost screenshot [options]\n"

@@ -1,15 +1,22 @@
 // While UPLOAD waits for the sync service the window stays live (it repaints, timers
 // run, its widgets take input), shows that an upload is under way, and ignores a second
-// upload. The service here reads the request and never answers; stopping it ends the wait.
+// upload. A wait that lasts shows a progress window of its own whose Cancel ends it.
 
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
+#include "tests/support/ServiceWatch.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <vector>
 
 using ZEVHost::MessageBoxRecorder;
 using ZEVHost::TestSyncService;
@@ -30,6 +37,92 @@ protected:
         return false;
     }
 };
+
+const QString WAIT_LABEL = QStringLiteral("Waiting for the sync service at localhost");
+
+// The network wait's progress window, while it shows.
+QProgressDialog* waitWindowOf(ZEVAPI::QtRender& window)
+{
+    const QList<QProgressDialog*> dialogs = window.findChildren<QProgressDialog*>();
+    for (QProgressDialog* dialog : dialogs) {
+        if (dialog->isVisible() && dialog->labelText() == WAIT_LABEL)
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Counts the progress windows that the application shows, by their label.
+class ShownProgressWindows : public QObject
+{
+public:
+    ShownProgressWindows() { qApp->installEventFilter(this); }
+    QStringList labels;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(object))
+                labels.append(progress->labelText());
+        }
+        return false;
+    }
+};
+
+// Takes TCP connections on the sync port and never says a word, so that a TLS handshake
+// with it never ends and no request is ever written.
+class SilentListener
+{
+public:
+    bool listen(quint16 port)
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                held.emplace_back(socket);
+        });
+        return server.listen(QHostAddress::Any, port);
+    }
+    int connections() const { return int(held.size()); }
+
+private:
+    QTcpServer server;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+};
+
+// What the test saw of the wait's progress window while it showed.
+struct WaitWindowSeen
+{
+    bool shown = false;
+    QString title;
+    Qt::WindowModality modality = Qt::ApplicationModal;
+    bool busyBar = false;
+    bool parentIsSyncWindow = false;
+    bool syncWindowTookInput = false;
+    bool cancelled = false;
+};
+
+// Once the wait's progress window shows: looks at it, clicks a box of the sync window
+// under it, then clicks the window's Cancel.
+void cancelTheWaitWindow(SyncWindowScene& scene, WaitWindowSeen& seen)
+{
+    ZEVAPI::QtRender* window = scene.window.get();
+    QTRY_VERIFY_WITH_TIMEOUT(waitWindowOf(*window), 10000);
+    QProgressDialog* wait = waitWindowOf(*window);
+    seen.shown = true;
+    seen.title = wait->windowTitle();
+    seen.modality = wait->windowModality();
+    seen.busyBar = wait->minimum() == 0 && wait->maximum() == 0;
+    seen.parentIsSyncWindow = wait->parentWidget() == window;
+    const bool wasChecked = window->newVersionBox->isChecked();
+    SyncWindowScene::click(window->newVersionBox);
+    seen.syncWindowTookInput = window->newVersionBox->isChecked() != wasChecked;
+    auto* cancel = wait->findChild<QPushButton*>();
+    if (!cancel || !wait->windowHandle())
+        return;
+    QTest::mouseClick(wait->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      cancel->mapTo(wait, cancel->rect().center()));
+    seen.cancelled = true;
+}
 
 // What the test saw from inside the upload's wait.
 struct DuringTheWait
@@ -54,6 +147,10 @@ class UploadWaitTest : public QObject
 private slots:
     void initTestCase();
     void waitKeepsTheWindowLiveAndIgnoresASecondUpload();
+    void waitWindowShowsOnlyForASlowAnswer_data();
+    void waitWindowShowsOnlyForASlowAnswer();
+    void cancelAfterTheRequestWasSentSaysSo();
+    void cancelBeforeTheRequestWasSentShowsNoBox();
 
 private:
     static void observe(SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks,
@@ -153,6 +250,113 @@ void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
     // closed connection ends the exchange; it is not sent again to find nobody listening.
     QCOMPARE(boxes.boxes().first().text,
              QStringLiteral("The sync service closed the connection before answering; nothing was synced."));
+    QVERIFY(scene.window->uploadButton->isEnabled());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void UploadWaitTest::waitWindowShowsOnlyForASlowAnswer_data()
+{
+    QTest::addColumn<int>("answerDelayMs");
+    QTest::addColumn<QStringList>("shownLabels");
+    QTest::newRow("quick answer") << 0 << QStringList();
+    QTest::newRow("answer after 1.5 s") << 1500 << QStringList {WAIT_LABEL};
+}
+
+void UploadWaitTest::waitWindowShowsOnlyForASlowAnswer()
+{
+    QFETCH(int, answerDelayMs);
+    QFETCH(QStringList, shownLabels);
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.port = 55862;
+    options.answerDelayMs = answerDelayMs;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    SyncWindowScene scene;
+    QVERIFY(scene.show());
+    scene.chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+    const ShownProgressWindows shown;
+
+    scene.upload();
+
+    QCOMPARE(shown.labels, shownLabels);
+    QCOMPARE(service.requests().size(), 1);
+    QCOMPARE(boxes.boxes().size(), 0);
+    // The window ends with the wait.
+    QCOMPARE(scene.window->findChildren<QProgressDialog*>().size(), 0);
+    QVERIFY(scene.window->uploadButton->isEnabled());
+}
+
+void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
+{
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.port = 55862;
+    options.mode = TestSyncService::Mode::Stall;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    SyncWindowScene scene;
+    QVERIFY(scene.show());
+    scene.chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+    WaitWindowSeen seen;
+    const OnceRequested whenRequested(service, [&] { cancelTheWaitWindow(scene, seen); });
+
+    scene.upload();
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QStringLiteral("Tandro SYNC progress"));
+    QCOMPARE(seen.modality, Qt::NonModal);
+    QVERIFY(seen.busyBar);
+    QVERIFY(seen.parentIsSyncWindow);
+    QVERIFY(seen.syncWindowTookInput);
+    QVERIFY(seen.cancelled);
+    // The cancel ended the exchange at once: no timeout, no second request.
+    QCOMPARE(service.requests().size(), 1);
+    const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
+    QCOMPARE(
+        shown.first().text,
+        QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
+    QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(shown.first().informativeText,
+             QStringLiteral("The sync service had received the whole request when the wait for its answer was "
+                            "cancelled, so it may sync the file all the same. Check the sync service before you "
+                            "press UPLOAD again.\n\nThe written files stay on disk; the colorway files are in %1.")
+                 .arg(scene.turntable()));
+    QCOMPARE(scene.window->findChildren<QProgressDialog*>().size(), 0);
+    QVERIFY(scene.window->uploadButton->isEnabled());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void UploadWaitTest::cancelBeforeTheRequestWasSentShowsNoBox()
+{
+    SilentListener listener;
+    QVERIFY(listener.listen(55862));
+    SyncWindowScene scene;
+    QVERIFY(scene.show());
+    scene.chooseRedAndGreenWithBothOutputs();
+    MessageBoxRecorder boxes;
+    WaitWindowSeen seen;
+    // Once the connection is taken, from inside the wait.
+    QTimer whenConnected;
+    whenConnected.setInterval(10);
+    connect(&whenConnected, &QTimer::timeout, [&] {
+        if (listener.connections() == 0)
+            return;
+        whenConnected.stop();
+        cancelTheWaitWindow(scene, seen);
+    });
+    whenConnected.start();
+
+    scene.upload();
+
+    QVERIFY(seen.shown);
+    QVERIFY(seen.syncWindowTookInput);
+    QVERIFY(seen.cancelled);
+    QCOMPARE(listener.connections(), 1);
+    QCOMPARE(boxes.boxes().size(), 0);
+    QCOMPARE(scene.window->findChildren<QProgressDialog*>().size(), 0);
     QVERIFY(scene.window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

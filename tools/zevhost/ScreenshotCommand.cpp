@@ -1,6 +1,7 @@
 // zevhost screenshot: runs the sync action, optionally makes choices in the sync window,
 // and saves a picture of the window as a PNG file; or presses UPLOAD and saves a picture
-// of its progress window, of the sync window while it runs, or of its error box.
+// of its progress window, of the sync window while it runs, of its error box, or of the
+// progress window of its wait for the sync service.
 
 #include "host/driver/ModalDialogAnswerer.h"
 #include "host/driver/Screenshot.h"
@@ -12,10 +13,17 @@
 #include "tools/zevhost/WindowImages.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace ZEVHost {
 namespace {
@@ -24,6 +32,7 @@ const QString OUTPUT = QStringLiteral("output");
 const QString PROGRESS = QStringLiteral("progress");
 const QString ERROR_BOX = QStringLiteral("error-box");
 const QString UPLOAD_RUNNING = QStringLiteral("upload-running");
+const QString WAITING = QStringLiteral("waiting");
 
 const char CONNECTION_ERROR_TITLE[] = "Connection error ";
 
@@ -51,6 +60,12 @@ void addScreenshotOptions(QCommandLineParser& parser)
                         "its port (zevhost stops when something does) and picture the \"Connection error \" "
                         "box with its informative text before answering it. Needs --glb or "
                         "--turntable.")});
+    parser.addOption(
+        {WAITING,
+         QStringLiteral("Press UPLOAD while zevhost itself takes the connections on the sync port of this "
+                        "machine and never answers (zevhost stops when something else listens there), picture "
+                        "the progress window of the wait for the sync service once it shows, then press its "
+                        "Cancel before anything is sent. Needs --glb or --turntable.")});
     addSyncChoiceOptions(parser);
     addWindowImagesOption(parser);
 }
@@ -113,6 +128,75 @@ int pictureErrorBox(HostSession& session, QWidget* window, const QString& output
     return 0;
 }
 
+// The network wait's progress window of the sync window, once it shows.
+QProgressDialog* shownWaitWindow(QWidget* window)
+{
+    const QList<QProgressDialog*> dialogs = window->findChildren<QProgressDialog*>();
+    for (QProgressDialog* dialog : dialogs) {
+        if (dialog->isVisible() && dialog->labelText().startsWith(QLatin1String("Waiting for the sync service")))
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Takes TCP connections on the sync port and never answers: the plug-in's TLS handshake
+// with it does not end, so its request is never written.
+class SilentSyncPort
+{
+public:
+    bool listen()
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                held.emplace_back(socket);
+        });
+        // Both loopback addresses, whichever one "localhost" names first.
+        return server.listen(QHostAddress::Any, SYNC_SERVICE_PORT);
+    }
+    QString errorString() const { return server.errorString(); }
+
+private:
+    QTcpServer server;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+};
+
+// Presses UPLOAD against a sync port that never answers, saves the wait's progress window
+// once it shows and presses its Cancel.
+int pictureWaitWindow(HostSession& session, QWidget* window, const QString& output)
+{
+    SilentSyncPort port;
+    if (!port.listen())
+        return session.fail(
+            QStringLiteral("cannot take port %1 of this machine: %2").arg(SYNC_SERVICE_PORT).arg(port.errorString()));
+    bool pictured = false;
+    bool saved = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog* wait = shownWaitWindow(window);
+        if (!wait)
+            return;
+        poll.stop();
+        pictured = true;
+        saved = saveScreenshot(wait, output);
+        if (auto* cancel = wait->findChild<QPushButton*>())
+            cancel->click();
+    });
+    poll.start();
+    SyncOutcome outcome;
+    QString error;
+    if (!pressUpload(session, window, outcome, error))
+        return session.fail(error);
+    if (!pictured)
+        return session.fail(QStringLiteral("UPLOAD showed no progress window for its wait (it sends only with --glb "
+                                           "or --turntable)"));
+    if (!saved)
+        return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
+    if (!outcome.boxes.isEmpty())
+        return session.fail(QStringLiteral("the wait's Cancel did not stop the upload quietly"));
+    return 0;
+}
+
 int runScreenshot(HostSession& session, const QCommandLineParser& parser)
 {
     const QString output = parser.value(OUTPUT);
@@ -124,6 +208,10 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
         return session.refuse(QStringLiteral("screenshot takes --progress or --error-box, not both"));
     if (uploadRunning && (parser.isSet(PROGRESS) || errorBox))
         return session.refuse(QStringLiteral("screenshot takes --upload-running without --progress or --error-box"));
+    const bool waiting = parser.isSet(WAITING);
+    if (waiting && (parser.isSet(PROGRESS) || errorBox || uploadRunning))
+        return session.refuse(
+            QStringLiteral("screenshot takes --waiting without --progress, --error-box or --upload-running"));
     const bool progress = parser.isSet(PROGRESS) || uploadRunning;
     SyncChoices choices;
     QString error;
@@ -136,7 +224,7 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
     // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
     // this machine's, and the click is made only while nothing listens on its port.
     std::unique_ptr<TemporaryFolder> garmentFolder;
-    if (progress || errorBox) {
+    if (progress || errorBox || waiting) {
         qputenv("ZEV_SYNC_HOST", "localhost");
         if (!syncPortIsFree())
             return session.fail(QStringLiteral("something listens on port %1 of this machine; --%2 presses UPLOAD "
@@ -144,6 +232,7 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
                                     .arg(SYNC_SERVICE_PORT)
                                     .arg(uploadRunning  ? UPLOAD_RUNNING
                                              : progress ? PROGRESS
+                                             : waiting  ? WAITING
                                                         : ERROR_BOX));
         garmentFolder = garmentInTemporaryFolder(session, parser, error);
         if (!error.isEmpty())
@@ -158,6 +247,8 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
         status = pictureProgressWindow(session, window, output, uploadRunning);
     else if (errorBox)
         status = pictureErrorBox(session, window, output);
+    else if (waiting)
+        status = pictureWaitWindow(session, window, output);
     else if (!saveScreenshot(window, output))
         status = session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     if (status != 0)
@@ -168,7 +259,8 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
 
 const CommandRegistration screenshot(
     {"screenshot",
-     "Run the sync action and save a picture of the sync window (or of UPLOAD's progress window or error box).",
+     "Run the sync action and save a picture of the sync window (or of UPLOAD's progress window, error box or "
+     "wait for the sync service).",
      &addScreenshotOptions, &runScreenshot});
 
 } // namespace
