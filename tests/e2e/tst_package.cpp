@@ -15,28 +15,14 @@ namespace {
 
 const QString PACKAGE = QStringLiteral("libzevlibraryapi-plugin1");
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+// What a program other than zevhost (cpack, dpkg-deb, man) did.
+using ProgramRun = ZevhostRun;
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(240000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    return run;
+    return finishedRun(process, 240000);
 }
 
 } // namespace

@@ -24,16 +24,10 @@ QString zevhostProgram(const QString& program)
     return program.isEmpty() ? qEnvironmentVariable("ZEV_TEST_ZEVHOST") : program;
 }
 
-ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory,
-                      const QProcessEnvironment& extraEnvironment, const QString& program)
+ZevhostRun finishedRun(QProcess& process, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessEnvironment(zevhostEnvironment(extraEnvironment, program));
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(zevhostProgram(program), arguments);
     ZevhostRun run;
-    if (!process.waitForFinished(90000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -43,4 +37,15 @@ ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirect
     if (process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     return run;
+}
+
+ZevhostRun runZevhost(const QStringList& arguments, const QString& workingDirectory,
+                      const QProcessEnvironment& extraEnvironment, const QString& program)
+{
+    QProcess process;
+    process.setProcessEnvironment(zevhostEnvironment(extraEnvironment, program));
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(zevhostProgram(program), arguments);
+    return finishedRun(process, 90000);
 }

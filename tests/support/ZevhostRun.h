@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,10 @@ struct ZevhostRun
     QString outText() const { return QString::fromUtf8(out); }
     QString errText() const { return QString::fromUtf8(err); }
 };
+
+// Waits at most timeoutMs for a started process and collects what it wrote; a process
+// that has not finished by then is killed (exit code -1).
+ZevhostRun finishedRun(QProcess& process, int timeoutMs);
 
 // A program other than the built zevhost (an installed copy) is not told a plug-in, so
 // that it finds its own.
