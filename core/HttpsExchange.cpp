@@ -1,3 +1,5 @@
+// The one HTTPS exchange: an HTTP/1.1 request over a QSslSocket, its answer read with bounds.
+
 #include "core/HttpsExchange.h"
 
 #include "core/HttpAnswer.h"

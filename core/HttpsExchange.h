@@ -1,5 +1,7 @@
 #pragma once
 
+// The one HTTPS exchange that the upload and the sign-in check share.
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QList>

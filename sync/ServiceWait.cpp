@@ -1,3 +1,5 @@
+// The progress window with Cancel over UPLOAD's wait for the sync service's answer.
+
 #include "sync/ServiceWait.h"
 
 #include "core/HttpsExchange.h"

@@ -1,3 +1,5 @@
+// The informative texts of the "Connection error " box: the cause in plain words and the next step.
+
 #include "sync/SyncFailureHelp.h"
 
 #include "core/BoundaryConstants.h"

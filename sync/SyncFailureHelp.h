@@ -1,5 +1,7 @@
 #pragma once
 
+// The informative texts of the "Connection error " box: the cause in plain words and the next step.
+
 #include "core/HttpsExchange.h"
 
 #include <QString>

@@ -1,3 +1,5 @@
+// One UPLOAD click's run: its wait cursor, its progress window over the host's writes and their Cancel.
+
 #include "sync/UploadRun.h"
 
 #include "sync/PlainToolTip.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// One UPLOAD click's run: its wait cursor, its progress window over the host's writes and their Cancel.
+
 #include "core/WaitCursor.h"
 
 #include <QElapsedTimer>
