@@ -17,8 +17,6 @@ class QPushButton;
 
 namespace ZEVAPI {
 
-class UploadRun;
-
 // The sync window: a small frameless window listing the colorways of the garment open
 // in the host, with the outputs to produce and the UPLOAD button. One per process;
 // closing it only hides it. Every widget carries its member's name as object name
@@ -101,9 +99,9 @@ public:
     int windowHeight = 405;
 
 private:
-    // The click on UPLOAD that runs, its wait for the sync service's reply included; a
-    // click on UPLOAD meanwhile is ignored. The render reports its writes to it.
-    UploadRun* activeUpload = nullptr;
+    // A click on UPLOAD runs, its wait for the sync service's reply included; a click on
+    // UPLOAD meanwhile is ignored.
+    bool uploadRunning = false;
 };
 
 } // namespace ZEVAPI

@@ -7,6 +7,7 @@
 #include "host/APICommand.h"
 #include "host/ImportExportOption.h"
 #include "sample/FileSystemEntry.h"
+#include "sync/ColorwayRender.h"
 #include "sync/TurntableFolder.h"
 #include "sync/UploadRun.h"
 
@@ -147,7 +148,27 @@ void QtRender::deleteFolder(QDir& dir)
     QDir().rmdir(path);
 }
 
-void QtRender::ButtonRenderSlot()
+RenderChoices renderChoicesOf(const QtRender& window)
+{
+    RenderChoices choices;
+    for (int j = 0; j < int(window.maxColorwayRows); ++j) {
+        if (window.colorwayBoxes[j]->isChecked())
+            choices.checkedRows.append(j);
+    }
+    choices.exportGlb = window.exportGlbBox->isChecked();
+    choices.renderTurntable = window.renderTurntableBox->isChecked();
+    return choices;
+}
+
+int plannedRenderWrites(const RenderChoices& choices, int colorwaysTold)
+{
+    int colorways = 0;
+    for (int j : choices.checkedRows)
+        colorways += int(j < colorwaysTold);
+    return colorways * (int(choices.exportGlb) + int(choices.renderTurntable));
+}
+
+void renderColorways(QtRender& window, const RenderChoices& choices, UploadRun* run)
 {
     APICommand* command = APICommand::getInstance();
     UtilityAPIInterface* utility = command->GetUtilityAPI();
@@ -157,8 +178,6 @@ void QtRender::ButtonRenderSlot()
     const QString folder = turntableFolder(*utility);
     QDir().mkpath(folder);
 
-    const bool exportGlb = exportGlbBox->isChecked();
-    const bool renderTurntable = renderTurntableBox->isChecked();
     const int savedColorway = utility->GetActiveColorwayIndex();
 
     ExportAPIInterface* exporter = command->GetExportAPI();
@@ -169,15 +188,15 @@ void QtRender::ButtonRenderSlot()
         count = exporter->GetColorwayTotal();
     }
 
+    // The colorways the host tells now: the count may differ from the rows the window shows.
+    const int colorwaysTold = qMin(count, int(qMin(names.size(), size_t(window.maxColorwayRows))));
     QVector<int> checked;
-    for (int j = 0; j < count && j < int(maxColorwayRows) && size_t(j) < names.size(); ++j) {
-        if (colorwayBoxes[j]->isChecked())
+    for (int j : choices.checkedRows) {
+        if (j < colorwaysTold)
             checked.append(j);
     }
-    // Within an upload, each write is reported, and the user may cancel between writes.
-    UploadRun* run = activeUpload;
     if (run)
-        run->planMoreWrites(checked.size() * (int(exportGlb) + int(renderTurntable)));
+        run->planMoreWrites(plannedRenderWrites(choices, colorwaysTold));
 
     bool cancelled = false;
     bool activeColorwayChanged = false;
@@ -192,15 +211,15 @@ void QtRender::ButtonRenderSlot()
         const QString glb = name + QLatin1Char('/') + name + QStringLiteral(".glb");
         const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
         // The active colorway only matters to the GLB export, so a skipped GLB skips it too.
-        if (exportGlb && isSafeOutputTarget(folder, glb)) {
+        if (choices.exportGlb && isSafeOutputTarget(folder, glb)) {
             if (run)
                 run->aboutToWriteGlb(name, k + 1, checked.size());
             utility->SetActiveColorwayIndex(j);
             activeColorwayChanged = true;
-            createGLB(folder + glb);
+            window.createGLB(folder + glb);
             cancelled = run && !run->wrote();
         }
-        if (!cancelled && renderTurntable && isSafeOutputTarget(folder, png)) {
+        if (!cancelled && choices.renderTurntable && isSafeOutputTarget(folder, png)) {
             if (run)
                 run->aboutToWriteTurntableImage(name, k + 1, checked.size());
             exporter->WriteTurntableImage((folder + png).toStdWString(), j);
@@ -212,6 +231,11 @@ void QtRender::ButtonRenderSlot()
     // more of the host when it never changed it.
     if (!cancelled || activeColorwayChanged)
         utility->SetActiveColorwayIndex(savedColorway);
+}
+
+void QtRender::ButtonRenderSlot()
+{
+    renderColorways(*this, renderChoicesOf(*this), nullptr);
 }
 
 } // namespace ZEVAPI

@@ -7,6 +7,7 @@
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
+#include "sync/ColorwayRender.h"
 #include "sync/ServiceWait.h"
 #include "sync/SyncFailureHelp.h"
 #include "sync/SyncRequest.h"
@@ -157,36 +158,15 @@ QString fileNameOf(const QString& path)
     return path.mid(separator + 1);
 }
 
-// The host writes that the render is expected to make for the window's choices, before
-// the host has told its colorways anew.
-int plannedColorwayWrites(const QtRender& window)
-{
-    const int outputs = int(window.exportGlbBox->isChecked()) + int(window.renderTurntableBox->isChecked());
-    int colorways = 0;
-    for (unsigned int j = 0; j < qMin(window.colorwayCount, window.maxColorwayRows); ++j)
-        colorways += int(window.colorwayBoxes[j]->isChecked());
-    return colorways * outputs;
-}
-
-} // namespace
-
-void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
-{
-    const QString host = RuntimeSettings::syncServiceHost();
-    if (host.isEmpty()) {
-        showConnectionError(unusableHostText(), syncFailureHelp(SyncFailure::UnusableHostSetting, host), activeUpload);
-        return;
-    }
-    getRequest(syncRequestUrl(host, path), syncRequestBody(createNewVersion, versionName));
-}
-
-void QtRender::getRequest(QUrl url, QByteArray body)
+// The exchange with the sync service and its boxes; run is the click the exchange ends,
+// null when the host calls sendFileTo() or getRequest() on its own.
+void exchangeWithService(QtRender& window, const QUrl& url, const QByteArray& body, const UploadRun* run)
 {
     const std::optional<QSslConfiguration> tls = RuntimeSettings::tlsConfiguration();
     if (!tls) {
         // The CA file changed after the click's checks.
         const Refusal refusal = unusableSetting();
-        showConnectionError(refusal.text, syncFailureHelp(refusal.cause, url.host()), activeUpload);
+        showConnectionError(refusal.text, syncFailureHelp(refusal.cause, url.host()), run);
         return;
     }
     const HttpsRequest request {url, QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, body};
@@ -195,32 +175,58 @@ void QtRender::getRequest(QUrl url, QByteArray body)
     HttpsExchangeResult result;
     {
         // The window keeps taking input while it waits; a long wait shows its progress window.
-        const ServiceWait wait(this, url.host(), cancel);
+        const ServiceWait wait(&window, url.host(), cancel);
         result = exchangeOverHttps(request, *tls, QEventLoop::AllEvents, &cancel);
     }
     // A wait that the application's quitting ended shows nothing, and so does the user's
     // cancel before the service had the whole request; after that, the service may act on it.
     if (result.error == HttpsExchangeResult::Error::Cancelled && result.requestWritten) {
         showConnectionError(QString::fromLatin1(CANCELLED_AFTER_SENDING_TEXT),
-                            syncFailureHelp(SyncFailure::CancelledAfterSending, url.host()), activeUpload);
+                            syncFailureHelp(SyncFailure::CancelledAfterSending, url.host()), run);
         return;
     }
     if (result.succeeded() || result.error == HttpsExchangeResult::Error::Interrupted
         || result.error == HttpsExchangeResult::Error::Cancelled)
         return;
-    showConnectionError(failureText(result), syncFailureHelp(syncFailureOf(result), url.host()), activeUpload);
+    showConnectionError(failureText(result), syncFailureHelp(syncFailureOf(result), url.host()), run);
+}
+
+void sendToService(QtRender& window, const QString& path, bool createNewVersion, const QString& versionName,
+                   const UploadRun* run)
+{
+    const QString host = RuntimeSettings::syncServiceHost();
+    if (host.isEmpty()) {
+        showConnectionError(unusableHostText(), syncFailureHelp(SyncFailure::UnusableHostSetting, host), run);
+        return;
+    }
+    exchangeWithService(window, syncRequestUrl(host, path), syncRequestBody(createNewVersion, versionName), run);
+}
+
+} // namespace
+
+void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
+{
+    sendToService(*this, path, createNewVersion, versionName, nullptr);
+}
+
+void QtRender::getRequest(QUrl url, QByteArray body)
+{
+    exchangeWithService(*this, url, body, nullptr);
 }
 
 void QtRender::ButtonUploadSlot()
 {
-    if (activeUpload)
+    if (uploadRunning)
         return;
     UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
     if (!utility)
         return;
     // UPLOAD disabled and the wait cursor from here to the end of the click.
     UploadRun run(this, uploadButton);
-    const QScopedValueRollback<UploadRun*> running(activeUpload, &run);
+    const QScopedValueRollback<bool> running(uploadRunning, true);
+
+    // The boxes' choices, read once for the whole click.
+    const RenderChoices choices = renderChoicesOf(*this);
 
     // What cannot make a sound request stops the click before it changes anything on disk.
     Refusal refusal = unusableSetting();
@@ -239,27 +245,27 @@ void QtRender::ButtonUploadSlot()
     QDir previousTurntable(turntable);
     if (previousTurntable.exists())
         deleteFolder(previousTurntable);
-    if (!exportGlbBox->isChecked() && !renderTurntableBox->isChecked())
+    if (!choices.exportGlb && !choices.renderTurntable)
         return;
 
     const bool createNewVersion = newVersionBox->isChecked();
     const QString versionName = createNewVersion ? versionNameEdit->text() : QString();
 
     if (ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI()) {
-        run.beginWrites(1 + plannedColorwayWrites(*this), turntable);
+        run.beginWrites(1 + plannedRenderWrites(choices, int(qMin(colorwayCount, maxColorwayRows))), turntable);
         const std::wstring openFile = utility->GetOpenFilePathW();
         run.aboutToSave(fileNameOf(QString::fromStdWString(openFile)));
         exporter->WriteOpenFile(openFile, 0);
         if (!run.wrote())
             return;
     }
-    ButtonRenderSlot();
+    renderColorways(*this, choices, &run);
     run.endWrites();
     // A cancelled click keeps what was written and sends nothing.
     if (run.cancelled())
         return;
 
-    sendFileTo(fromHostText(utility->GetOpenFilePath()), createNewVersion, versionName);
+    sendToService(*this, fromHostText(utility->GetOpenFilePath()), createNewVersion, versionName, &run);
 }
 
 void QtRender::checkBoxNVSlot()
