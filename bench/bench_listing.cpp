@@ -286,6 +286,35 @@ template <typename Work> double timed(int repetitions, Work work)
     return double(clock.nsecsElapsed());
 }
 
+// What timedInTurns() measured: each work's nanoseconds per round, and the rounds' ratios
+// of the first to the second.
+struct TimesInTurns
+{
+    std::vector<double> first, second, ratios;
+};
+
+// Times two works once in each of the state's rounds, the one that goes first changing from
+// round to round, so that neither gains from running after the other. Each work returns
+// its own nanoseconds.
+template <typename First, typename Second>
+TimesInTurns timedInTurns(benchmark::State& state, First first, Second second)
+{
+    TimesInTurns times;
+    int round = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        double ns[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (round + turn) % 2;
+            ns[which] = which == 0 ? first() : second();
+        }
+        times.first.push_back(ns[0]);
+        times.second.push_back(ns[1]);
+        times.ratios.push_back(ns[0] / ns[1]);
+        ++round;
+    }
+    return times;
+}
+
 // Enough repetitions at itemCount items to visit about 300,000 items in one timing.
 int repetitionsFor(size_t itemCount)
 {
@@ -432,23 +461,12 @@ void SearchList_VersusCopyingMatches(benchmark::State& state)
     search();
     copy();
     const int repetitions = repetitionsFor(itemCount);
-    std::vector<double> searchNs, copyNs, ratios;
-    int round = 0;
-    for ([[maybe_unused]] auto _ : state) {
-        double ns[2] = {};
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (round + turn) % 2;
-            ns[which] = which == 0 ? timed(repetitions, search) : timed(repetitions, copy);
-        }
-        searchNs.push_back(ns[0] / repetitions);
-        copyNs.push_back(ns[1] / repetitions);
-        ratios.push_back(ns[0] / ns[1]);
-        ++round;
-    }
+    const TimesInTurns times = timedInTurns(
+        state, [&] { return timed(repetitions, search); }, [&] { return timed(repetitions, copy); });
     state.counters["matches"] = double(matches.size());
-    state.counters["search_ms"] = median(searchNs) / 1e6;
-    state.counters["copy_ms"] = median(copyNs) / 1e6;
-    state.counters["ratio"] = median(ratios);
+    state.counters["search_ms"] = median(times.first) / repetitions / 1e6;
+    state.counters["copy_ms"] = median(times.second) / repetitions / 1e6;
+    state.counters["ratio"] = median(times.ratios);
 }
 BENCHMARK(SearchList_VersusCopyingMatches)->Arg(10000)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -473,24 +491,12 @@ void SearchDialog_ResultVersusWriter(benchmark::State& state)
         state.SkipWithError("the dialog's result is not the writer's text");
         return;
     }
-    std::vector<double> dialogNs, writerNs, ratios;
-    int round = 0;
-    for ([[maybe_unused]] auto _ : state) {
-        double ns[2] = {};
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (round + turn) % 2;
-            ns[which] = which == 0
-                ? timed(1, [&] { dialog.calculateSampleSearchResult(); })
-                : timed(1, [&] { benchmark::DoNotOptimize(generateJSONFromLibraryAPIItemList(items)); });
-        }
-        dialogNs.push_back(ns[0] / double(itemCount));
-        writerNs.push_back(ns[1] / double(itemCount));
-        ratios.push_back(ns[0] / ns[1]);
-        ++round;
-    }
-    state.counters["dialog_ns_per_item"] = median(dialogNs);
-    state.counters["writer_ns_per_item"] = median(writerNs);
-    state.counters["ratio"] = median(ratios);
+    const TimesInTurns times = timedInTurns(
+        state, [&] { return timed(1, [&] { dialog.calculateSampleSearchResult(); }); },
+        [&] { return timed(1, [&] { benchmark::DoNotOptimize(generateJSONFromLibraryAPIItemList(items)); }); });
+    state.counters["dialog_ns_per_item"] = median(times.first) / double(itemCount);
+    state.counters["writer_ns_per_item"] = median(times.second) / double(itemCount);
+    state.counters["ratio"] = median(times.ratios);
 }
 BENCHMARK(SearchDialog_ResultVersusWriter)->Arg(10000)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
