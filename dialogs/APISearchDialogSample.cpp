@@ -10,6 +10,8 @@
 
 #include <QVariant>
 
+#include <utility>
+
 namespace ZEVAPISample {
 
 namespace {
@@ -137,8 +139,8 @@ std::vector<LibraryAPIItem> APISearchDialogSample::GetSearchItemList()
 
 void APISearchDialogSample::calculateSampleSearchResult()
 {
-    const std::vector<LibraryAPIItem> items = GetSearchItemList();
-    searchResult = items.empty() ? QString() : generateJSONFromLibraryAPIItemList(items);
+    std::vector<LibraryAPIItem> items = GetSearchItemList();
+    searchResult = items.empty() ? QString() : generateJSONFromLibraryAPIItemList(std::move(items));
 }
 
 void APISearchDialogSample::generateUI()

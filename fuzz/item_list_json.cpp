@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -88,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString json = generateJSONFromLibraryAPIItemList(items);
     // The UTF-8 the host receives is written without the Qt string, and is the same text.
     require(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList(items)) == json.toUtf8());
+    // Items handed over to be released as they are written give the same text.
+    std::vector<ZEVAPISample::LibraryAPIItem> handedOver = items;
+    require(generateJSONFromLibraryAPIItemList(std::move(handedOver)) == json);
+    require(handedOver.empty());
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
     require(error.error == QJsonParseError::NoError);

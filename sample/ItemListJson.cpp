@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <type_traits>
+
 namespace {
 
 // Where the writer's text goes: a Qt string (UTF-16) or UTF-8 bytes. Both take ASCII
@@ -236,16 +238,21 @@ void appendItem(Text& out, const QString& itemID, const QString& name, const QSt
     appendLiteral(out, "\n}\n");
 }
 
-template <typename Text> void appendItemList(Text& out, const std::vector<ZEVAPISample::LibraryAPIItem>& items)
+// Items given to be consumed (not const) are released one by one as soon as they are
+// written, while their texts are still in the cache: releasing them all afterwards would
+// read every text's header from memory once more.
+template <typename Text, typename Items> void appendItemList(Text& out, Items& items)
 {
     appendLiteral(out, "[\n");
     bool first = true;
-    for (const ZEVAPISample::LibraryAPIItem& item : items) {
+    for (auto& item : items) {
         if (!first)
             appendMemberSeparator(out);
         first = false;
         appendItem(out, item.itemID, item.itemName, item.sampleItem.filePath, item.dateTime, item.fileSize,
                    item.sampleItem.iconThumbnailPath, item.metaData);
+        if constexpr (!std::is_const_v<std::remove_reference_t<decltype(item)>>)
+            item = ZEVAPISample::LibraryAPIItem();
     }
     appendLiteral(out, "\n]");
 }
@@ -286,6 +293,15 @@ QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::Libra
     QString output;
     Utf16Text out(output);
     appendItemList(out, items);
+    return output;
+}
+
+QString generateJSONFromLibraryAPIItemList(std::vector<ZEVAPISample::LibraryAPIItem>&& items)
+{
+    QString output;
+    Utf16Text out(output);
+    appendItemList(out, items);
+    items.clear();
     return output;
 }
 

@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+#include <vector>
+
 using ZEVAPISample::LibraryAPIItem;
 
 namespace {
@@ -234,9 +237,14 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     item.dateTime = text;
     item.sampleItem.iconThumbnailPath = text;
     item.metaData.insert(text, text);
-    const QByteArray utf8 = generateJSONFromLibraryAPIItemList({item}).toUtf8();
+    const std::vector<LibraryAPIItem> items {item};
+    const QByteArray utf8 = generateJSONFromLibraryAPIItemList(items).toUtf8();
     // The host's bytes, written without the Qt string, are the same.
-    QCOMPARE(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList({item})), utf8);
+    QCOMPARE(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList(items)), utf8);
+    // And so are those of items handed over to be released as they are written.
+    std::vector<LibraryAPIItem> handedOver = items;
+    QCOMPARE(generateJSONFromLibraryAPIItemList(std::move(handedOver)).toUtf8(), utf8);
+    QVERIFY(handedOver.empty());
 
     const QByteArray s = "\"" + written + "\"";
     QCOMPARE(utf8,
