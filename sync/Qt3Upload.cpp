@@ -60,8 +60,7 @@ public:
     SyncWindowProgress(QWidget& window, UploadRun* run)
         : window(window)
         , run(run)
-    {
-    }
+    { }
 
     void beginWrites(int plannedWrites, const QString& turntableFolder) override
     {

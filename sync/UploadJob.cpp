@@ -206,8 +206,7 @@ UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const
 UploadJob::UploadJob(const UploadChoices& choices, UploadProgress& progress)
     : choices(choices)
     , progress(progress)
-{
-}
+{ }
 
 UploadOutcome UploadJob::run()
 {
