@@ -158,7 +158,7 @@ void keepSession(const QString& host, quint16 port, const QSslConfiguration& tls
 class HttpsExchange
 {
 public:
-    HttpsExchange(const HttpsRequest& request, const QSslConfiguration& tls);
+    HttpsExchange(const HttpsRequest& request, const QSslConfiguration& tls, const HttpsExchangeTimeouts& timeouts);
     ~HttpsExchange();
     HttpsExchange(const HttpsExchange&) = delete;
     HttpsExchange& operator=(const HttpsExchange&) = delete;
@@ -199,7 +199,8 @@ void HttpsExchangeCancel::cancel()
         endWaitingExchange();
 }
 
-HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguration& tls)
+HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguration& tls,
+                             const HttpsExchangeTimeouts& timeouts)
     : wireRequest(requestBytes(request))
     , host(request.url.host())
     , port(quint16(request.url.port(443)))
@@ -207,10 +208,10 @@ HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguratio
 {
     prepareSocket();
     silence.setSingleShot(true);
-    silence.setInterval(RuntimeSettings::transferTimeoutMs());
+    silence.setInterval(timeouts.silenceMs);
     QObject::connect(&silence, &QTimer::timeout, [this] { end(Error::TimedOut); });
     deadline.setSingleShot(true);
-    deadline.setInterval(RuntimeSettings::transferDeadlineMs());
+    deadline.setInterval(timeouts.deadlineMs);
     QObject::connect(&deadline, &QTimer::timeout, [this] { end(Error::TimedOut); });
 }
 
@@ -380,10 +381,18 @@ void HttpsExchange::end(Error error, const QString& text)
 }
 
 HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
+                                      const HttpsExchangeTimeouts& timeouts, QEventLoop::ProcessEventsFlags flags,
+                                      HttpsExchangeCancel* cancel)
+{
+    HttpsExchange exchange(request, tls, timeouts);
+    return exchange.run(flags, cancel);
+}
+
+HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
                                       QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel)
 {
-    HttpsExchange exchange(request, tls);
-    return exchange.run(flags, cancel);
+    const HttpsExchangeTimeouts timeouts {RuntimeSettings::transferTimeoutMs(), RuntimeSettings::transferDeadlineMs()};
+    return exchangeOverHttps(request, tls, timeouts, flags, cancel);
 }
 
 } // namespace ZEVAPI

@@ -97,6 +97,13 @@ private:
     std::function<void()> endWaitingExchange;
 };
 
+// How long an exchange may stay silent, and how long it may last in all, in milliseconds.
+struct HttpsExchangeTimeouts
+{
+    int silenceMs = 0;
+    int deadlineMs = 0;
+};
+
 // Sends one request over a connection of its own and waits for its end in a local event
 // loop that processes the events that flags allow; returns when the exchange has ended,
 // one way or another. The exchange:
@@ -111,10 +118,16 @@ private:
 //   that refuses it gets a full handshake, and the exchange goes on as without it;
 // - reads the answer itself (see core/HttpAnswer.h): interim 1xx answers are skipped, the
 //   body is read and dropped; it succeeds only when a final 2xx answer arrived whole;
-// - ends when the service stays silent for ZEV_TRANSFER_TIMEOUT_MS, and in any case after
-//   ZEV_TRANSFER_DEADLINE_MS, when cancel is cancelled, or when the wait is ended from
-//   outside (Interrupted). Its timers stop when it ends: nothing that fires later, in a
-//   dialog's event loop say, changes its result.
+// - ends when the service stays silent for timeouts.silenceMs, and in any case after
+//   timeouts.deadlineMs, when cancel is cancelled, or when the wait is ended from outside
+//   (Interrupted). Its timers stop when it ends: nothing that fires later, in a dialog's
+//   event loop say, changes its result.
+HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
+                                      const HttpsExchangeTimeouts& timeouts, QEventLoop::ProcessEventsFlags flags,
+                                      HttpsExchangeCancel* cancel = nullptr);
+
+// The same with the timeouts that ZEV_TRANSFER_TIMEOUT_MS and ZEV_TRANSFER_DEADLINE_MS give
+// as the exchange starts.
 HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
                                       QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel = nullptr);
 

@@ -185,13 +185,32 @@ QString urlHostOf(const QString& name)
     return holdsOnlyAHost(host) ? host : QString();
 }
 
+ExchangeSettings exchangeSettings()
+{
+    ExchangeSettings settings;
+    const std::optional<int> timeout = millisecondsSetting(TRANSFER_TIMEOUT_VARIABLE, DEFAULT_TRANSFER_TIMEOUT_MS);
+    if (!timeout) {
+        settings.problem = SettingProblem::TransferTimeoutNotMilliseconds;
+        return settings;
+    }
+    const std::optional<int> deadline = millisecondsSetting(TRANSFER_DEADLINE_VARIABLE, DEFAULT_TRANSFER_DEADLINE_MS);
+    if (!deadline) {
+        settings.problem = SettingProblem::TransferDeadlineNotMilliseconds;
+        return settings;
+    }
+    const TlsSetup& tls = currentTlsSetup();
+    settings.problem = tls.problem;
+    if (tls.configuration) {
+        settings.tls = *tls.configuration;
+        settings.transferTimeoutMs = *timeout;
+        settings.transferDeadlineMs = *deadline;
+    }
+    return settings;
+}
+
 SettingProblem exchangeSettingProblem()
 {
-    if (!millisecondsSetting(TRANSFER_TIMEOUT_VARIABLE, DEFAULT_TRANSFER_TIMEOUT_MS))
-        return SettingProblem::TransferTimeoutNotMilliseconds;
-    if (!millisecondsSetting(TRANSFER_DEADLINE_VARIABLE, DEFAULT_TRANSFER_DEADLINE_MS))
-        return SettingProblem::TransferDeadlineNotMilliseconds;
-    return currentTlsSetup().problem;
+    return exchangeSettings().problem;
 }
 
 int transferTimeoutMs()

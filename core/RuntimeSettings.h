@@ -45,6 +45,20 @@ enum class SettingProblem {
 // only once its path names a regular file.
 SettingProblem exchangeSettingProblem();
 
+// The settings of one network exchange, read and checked together, so that an exchange
+// uses what was checked: the first problem in exchangeSettingProblem()'s order, or None
+// with the values to use.
+struct ExchangeSettings
+{
+    SettingProblem problem = SettingProblem::None;
+    // Set when there is no problem.
+    QSslConfiguration tls;
+    int transferTimeoutMs = 0;
+    int transferDeadlineMs = 0;
+};
+
+ExchangeSettings exchangeSettings();
+
 // ZEV_SYNC_HOST as it is set (empty when unset).
 QString syncServiceHostSetting();
 

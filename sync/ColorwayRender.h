@@ -2,12 +2,12 @@
 
 // The render of the checked colorways' outputs into the turntable folder, shared by RENDER and UPLOAD.
 
+#include <QString>
 #include <QVector>
 
 namespace ZEVAPI {
 
-class QtRender;
-class UploadRun;
+class UploadProgress;
 
 // What the sync window's boxes choose for a render, read once per click.
 struct RenderChoices
@@ -18,14 +18,24 @@ struct RenderChoices
     bool renderTurntable = false;
 };
 
-RenderChoices renderChoicesOf(const QtRender& window);
-
 // The host writes the render makes for the choices when the host tells colorwaysTold
 // colorways: the one rule for planning an upload's writes.
 int plannedRenderWrites(const RenderChoices& choices, int colorwaysTold);
 
-// Has the host write the chosen outputs of the checked colorways. Within an upload, run
-// is told each write and the user may cancel between writes; it is null otherwise.
-void renderColorways(QtRender& window, const RenderChoices& choices, UploadRun* run);
+// How a render ended: the host writes it made, and whether the user cancelled it.
+struct RenderResult
+{
+    int writes = 0;
+    bool cancelled = false;
+};
+
+// Has the host write the chosen outputs of the checked colorways, of the first colorwayRows
+// colorways at most (the rows the window has). Within an upload, progress is told each
+// write and the user may cancel between writes; it is null otherwise.
+RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, UploadProgress* progress);
+
+// Has the host write a GLB file of its active colorway at path; false, writing nothing,
+// without the host's export interface or a path.
+bool writeGlb(const QString& path);
 
 } // namespace ZEVAPI
