@@ -37,14 +37,15 @@ QByteArray basicAuthorization(const QString& id, const QString& password)
 // The exchange follows no redirect, so the credentials go nowhere else.
 bool serverAccepts(const QUrl& url, const QByteArray& authorization)
 {
-    if (ZEVAPI::RuntimeSettings::exchangeSettingProblem() != ZEVAPI::RuntimeSettings::SettingProblem::None)
-        return false;
-    const std::optional<QSslConfiguration> tls = ZEVAPI::RuntimeSettings::tlsConfiguration();
-    if (!tls)
+    // The settings are read and checked once; the exchange uses what was checked.
+    const ZEVAPI::RuntimeSettings::ExchangeSettings settings = ZEVAPI::RuntimeSettings::exchangeSettings();
+    if (settings.problem != ZEVAPI::RuntimeSettings::SettingProblem::None)
         return false;
     const ZEVAPI::HttpsRequest request {url, QByteArrayLiteral("GET"), {{"Authorization", authorization}}, {}};
     // User input waits until the check has ended.
-    return ZEVAPI::exchangeOverHttps(request, *tls, QEventLoop::ExcludeUserInputEvents).succeeded();
+    return ZEVAPI::exchangeOverHttps(request, settings.tls, {settings.transferTimeoutMs, settings.transferDeadlineMs},
+                                     QEventLoop::ExcludeUserInputEvents)
+        .succeeded();
 }
 
 } // namespace
