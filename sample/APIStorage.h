@@ -1,6 +1,13 @@
 #pragma once
 
+// The storage's interface is spoken in these: the item record, the shared constants
+// (storage folder, metadata keys, item-type IDs and the classification vocabulary) and
+// the fabric list that the start-up generation scans. Whoever includes the storage
+// has them all.
+#include "sample/FabricList.h"
 #include "sample/LibraryAPIItem.h"
+#include "sample/SampleConstants.h"
+#include "sample/SampleVocabulary.h"
 #include "sample/SearchIndex.h"
 
 #include <QMap>
