@@ -2,6 +2,9 @@
 
 #include "core/PluginExport.h"
 #include "host/LibraryWindowInterface.h"
+// Declared with the object: the plain entry points and the process-wide variables.
+#include "plugin/EntryPoints.h"
+#include "plugin/PluginGlobals.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,10 @@
 // The plug-in object as the host drives it: simple answers, the one-time start on the
-// first enable query, the menu action's command routing and the tab icon paths.
+// first enable query, the menu action's command routing and the tab icon paths. It reaches
+// the entry points and the process-wide variables through the plug-in object's header alone.
 
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/fakes/GarmentHost.h"
-#include "plugin/EntryPoints.h"
 #include "plugin/LibraryWindowImplPlugin.h"
-#include "plugin/PluginGlobals.h"
 #include "sample/SampleConstants.h"
 #include "sync/Qt3.h"
 #include "tests/support/PluginState.h"
