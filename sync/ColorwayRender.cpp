@@ -126,6 +126,15 @@ RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, Upl
         QDir().mkpath(folder + name);
         if (FileSystemEntry::at(folder + name, FileSystemEntry::LinkItself).kind != FileSystemEntry::Directory)
             continue;
+        // A name holding "/" puts its outputs one level below its own folder ("a/b" writes
+        // "a/b/a/b.glb"); that folder is made too, since the host writes only where it is told.
+        const int lastSlash = name.lastIndexOf(QLatin1Char('/'));
+        if (lastSlash > 0) {
+            const QString outputFolder = name + QLatin1Char('/') + name.left(lastSlash);
+            if (passesThroughALink(folder, outputFolder))
+                continue;
+            QDir().mkpath(folder + outputFolder);
+        }
         const QString glb = name + QLatin1Char('/') + name + QStringLiteral(".glb");
         const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
         // The active colorway only matters to the GLB export, so a skipped GLB skips it too.

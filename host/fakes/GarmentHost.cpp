@@ -31,9 +31,9 @@ QString fromWide(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
+// Writes where it is told, as an exporter does: the folder must exist.
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -243,6 +243,8 @@ std::string GarmentHost::WriteOpenFile(const std::wstring& path, int flags)
     callLog.record("WriteOpenFile", {target, QString::number(flags)});
     spendWriteTime();
     const QByteArray content = "ZEV garment\ncolorways: " + colorwayNames.join(", ").toUtf8() + "\n";
+    // The garment's own folder is the host's to keep; the exports below expect theirs.
+    QDir().mkpath(QFileInfo(target).absolutePath());
     return writeFile(target, content) ? std::string() : std::string("cannot write ") + target.toStdString();
 }
 
