@@ -10,8 +10,6 @@
 
 #include <QVariant>
 
-#include <utility>
-
 namespace ZEVAPISample {
 
 namespace {
@@ -140,7 +138,7 @@ std::vector<LibraryAPIItem> APISearchDialogSample::GetSearchItemList()
 void APISearchDialogSample::calculateSampleSearchResult()
 {
     std::vector<LibraryAPIItem> items = GetSearchItemList();
-    searchResult = items.empty() ? QString() : generateJSONFromLibraryAPIItemList(std::move(items));
+    searchResult = items.empty() ? QString() : generateJSONReleasingLibraryAPIItems(items);
 }
 
 void APISearchDialogSample::generateUI()

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -91,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList(items)) == json.toUtf8());
     // Items handed over to be released as they are written give the same text.
     std::vector<ZEVAPISample::LibraryAPIItem> handedOver = items;
-    require(generateJSONFromLibraryAPIItemList(std::move(handedOver)) == json);
+    require(generateJSONReleasingLibraryAPIItems(handedOver) == json);
     require(handedOver.empty());
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);

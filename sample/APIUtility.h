@@ -53,7 +53,7 @@ QString jsonQuoted(const QString& text);
 QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 // The same text from items that are not needed afterwards: each is released once written,
 // and items is left empty.
-QString generateJSONFromLibraryAPIItemList(std::vector<ZEVAPISample::LibraryAPIItem>&& items);
+QString generateJSONReleasingLibraryAPIItems(std::vector<ZEVAPISample::LibraryAPIItem>& items);
 // The same text as UTF-8, written straight into the bytes handed to the host.
 std::string generateUtf8JSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,

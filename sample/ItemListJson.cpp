@@ -296,7 +296,7 @@ QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::Libra
     return output;
 }
 
-QString generateJSONFromLibraryAPIItemList(std::vector<ZEVAPISample::LibraryAPIItem>&& items)
+QString generateJSONReleasingLibraryAPIItems(std::vector<ZEVAPISample::LibraryAPIItem>& items)
 {
     QString output;
     Utf16Text out(output);

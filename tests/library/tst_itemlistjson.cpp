@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <utility>
 #include <vector>
 
 using ZEVAPISample::LibraryAPIItem;
@@ -243,7 +242,7 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     QCOMPARE(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList(items)), utf8);
     // And so are those of items handed over to be released as they are written.
     std::vector<LibraryAPIItem> handedOver = items;
-    QCOMPARE(generateJSONFromLibraryAPIItemList(std::move(handedOver)).toUtf8(), utf8);
+    QCOMPARE(generateJSONReleasingLibraryAPIItems(handedOver).toUtf8(), utf8);
     QVERIFY(handedOver.empty());
 
     const QByteArray s = "\"" + written + "\"";
