@@ -15,6 +15,18 @@ inline void useTestSyncServiceSettings()
     qunsetenv("ZEV_TRANSFER_DEADLINE_MS");
 }
 
+// Starts service on the port the product sends its sync requests to, with the other
+// options as given; false, with the service's reason as a warning, when it cannot.
+inline bool startOnSyncPort(ZEVHost::TestSyncService& service,
+                            ZEVHost::TestSyncService::Options options = ZEVHost::TestSyncService::Options())
+{
+    options.port = 55862;
+    if (service.start(options))
+        return true;
+    qWarning("%s", qPrintable(service.errorString()));
+    return false;
+}
+
 // The test CA followed by zeros up to one byte over 16 MiB, as a sparse file: a CA file
 // that would be trusted if it were read.
 inline bool writeOversizedCaFile(const QString& path)

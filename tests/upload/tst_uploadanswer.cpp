@@ -21,7 +21,6 @@ using ZEVHost::TestSyncService;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
 const char UNREADABLE_TEXT[] = "The sync service's answer could not be read; the file may not have been synced.";
 
 // The text formats of a box's text and informative text, as it showed.
@@ -89,12 +88,7 @@ void UploadAnswerTest::cleanup()
 
 bool UploadAnswerTest::startService(const TestSyncService::Options& options)
 {
-    TestSyncService::Options onSyncPort = options;
-    onSyncPort.port = SYNC_PORT;
-    if (service->start(onSyncPort))
-        return true;
-    qWarning("%s", qPrintable(service->errorString()));
-    return false;
+    return startOnSyncPort(*service, options);
 }
 
 void UploadAnswerTest::unsoundAnswerShowsOneBox_data()

@@ -18,8 +18,6 @@ using ZEVHost::TestSyncService;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
-
 // What makes the upload fail.
 enum class Fault {
     NothingListening,
@@ -153,7 +151,6 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
     using Certificate = TestSyncService::Certificate;
     TestSyncService service;
     TestSyncService::Options options;
-    options.port = SYNC_PORT;
     options.mode = fault == Fault::Status500 ? Mode::Status
         : fault == Fault::ClosedBeforeAnswer ? Mode::Drop
         : fault == Fault::NeverAnswers       ? Mode::Stall
@@ -163,7 +160,7 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
         : fault == Fault::CertificateForAnotherHost          ? Certificate::WrongHostName
                                                              : Certificate::TrustedLocalhost;
     if (fault != Fault::NothingListening && fault != Fault::UnknownHost)
-        QVERIFY2(service.start(options), qPrintable(service.errorString()));
+        QVERIFY(startOnSyncPort(service, options));
 
     useTestSyncServiceSettings();
     QTemporaryDir caFolder;

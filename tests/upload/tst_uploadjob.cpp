@@ -22,8 +22,6 @@ using Ending = UploadOutcome::Ending;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
-
 // Every step the job tells, as one line each in the order told, beside the host's calls
 // (shared with the host's observer). Cancels after write number cancelAfterWrite (from 1),
 // and the wait as soon as it begins when cancelWait is set.
@@ -175,13 +173,9 @@ void UploadJobTest::cleanup()
 bool UploadJobTest::startService(TestSyncService::Mode mode)
 {
     TestSyncService::Options options;
-    options.port = SYNC_PORT;
     options.mode = mode;
     options.status = 500;
-    if (service->start(options))
-        return true;
-    qWarning("%s", qPrintable(service->errorString()));
-    return false;
+    return startOnSyncPort(*service, options);
 }
 
 QStringList UploadJobTest::shortened(const QStringList& steps) const

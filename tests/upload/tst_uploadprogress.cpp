@@ -22,7 +22,6 @@ using ZEVHost::TestSyncService;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
 // Long enough for the progress window to show from the second write on.
 constexpr int SLOW_WRITE_MS = 300;
 
@@ -137,12 +136,7 @@ void UploadProgressTest::cleanup()
 
 bool UploadProgressTest::startService()
 {
-    TestSyncService::Options options;
-    options.port = SYNC_PORT;
-    if (service->start(options))
-        return true;
-    qWarning("%s", qPrintable(service->errorString()));
-    return false;
+    return startOnSyncPort(*service);
 }
 
 std::function<void(const QString&)> UploadProgressTest::cancelAfterRedsImage(bool& clicked)

@@ -33,7 +33,6 @@ using ZEVHost::TestSyncService;
 
 namespace {
 
-constexpr quint16 SYNC_PORT = 55862;
 // A folder name whose bytes are not UTF-8.
 const QByteArray NOT_UTF8_FOLDER("garm\xff\xfe"
                                  "ents");
@@ -203,12 +202,7 @@ void UploadRequestTest::cleanup()
 
 bool UploadRequestTest::startService(const TestSyncService::Options& options)
 {
-    TestSyncService::Options onSyncPort = options;
-    onSyncPort.port = SYNC_PORT;
-    if (service->start(onSyncPort))
-        return true;
-    qWarning("%s", qPrintable(service->errorString()));
-    return false;
+    return startOnSyncPort(*service, options);
 }
 
 void UploadRequestTest::uploadRunsTheHostStepsThenSendsOneRequest()

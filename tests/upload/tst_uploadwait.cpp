@@ -5,6 +5,7 @@
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
 #include "tests/support/ServiceWatch.h"
+#include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
 
@@ -203,9 +204,8 @@ void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
 {
     TestSyncService service;
     TestSyncService::Options options;
-    options.port = 55862;
     options.mode = TestSyncService::Mode::Stall;
-    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    QVERIFY(startOnSyncPort(service, options));
     SyncWindowScene scene;
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
@@ -268,9 +268,8 @@ void UploadWaitTest::waitWindowShowsOnlyForASlowAnswer()
     QFETCH(QStringList, shownLabels);
     TestSyncService service;
     TestSyncService::Options options;
-    options.port = 55862;
     options.answerDelayMs = answerDelayMs;
-    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    QVERIFY(startOnSyncPort(service, options));
     SyncWindowScene scene;
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
@@ -291,9 +290,8 @@ void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
 {
     TestSyncService service;
     TestSyncService::Options options;
-    options.port = 55862;
     options.mode = TestSyncService::Mode::Stall;
-    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    QVERIFY(startOnSyncPort(service, options));
     SyncWindowScene scene;
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
