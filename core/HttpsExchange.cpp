@@ -284,6 +284,7 @@ void HttpsExchange::wrote(qint64 plainBytes)
         return;
     silence.start();
     plainWritten += plainBytes;
+    result.requestStarted = result.requestStarted || plainWritten > 0;
     if (plainWritten >= wireRequest.size() && socket.bytesToWrite() == 0 && socket.encryptedBytesToWrite() == 0)
         result.requestWritten = true;
 }

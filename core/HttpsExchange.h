@@ -36,6 +36,10 @@ struct HttpsExchangeResult
         ClosedBeforeAnswer,
         // Nothing accepted the connection at the host and port.
         ConnectionRefused,
+        // The proxy that the system's proxy settings name for the URL refused or failed the
+        // connection ("Proxy denied connection", "Authentication required", ...): errorText
+        // is Qt's text. No byte of the request reached the service.
+        ProxyFailed,
         // The host name did not resolve.
         HostNotFound,
         // The service's certificate does not lead to a trusted authority (whatever else
@@ -54,9 +58,24 @@ struct HttpsExchangeResult
         // The wait ended before the exchange did, for another reason than the exchange's
         // own: the application is quitting (QCoreApplication::exit()).
         Interrupted,
-        // Any other failure of the connection or of TLS (an answer cut short among them):
-        // errorText says which.
+        // Any other failure of the connection or of TLS (an answer cut short among them:
+        // errorText "Connection closed", status and reason those of the final answer whose
+        // body was cut): errorText says which.
         Network,
+    };
+
+    // What the service can be known to have done with the request.
+    enum class Outcome {
+        // A final 2xx answer whose end was proven (its Content-Length, its last chunk, no body
+        // by its status, or TLS close_notify before the close of a body read to the close).
+        Done,
+        // The service did not take it: no whole request reached it (nothing, or only part of
+        // it, left the socket), or its own final non-2xx answer came (but 502 and 504, which
+        // a gateway gives when it lost the service's answer).
+        NotDone,
+        // The whole request left, and no whole final answer of the service came: closed, cut,
+        // timed out, unreadable, cancelled, interrupted, 502, 504.
+        Unknown,
     };
 
     Error error = Error::Interrupted;
@@ -66,11 +85,24 @@ struct HttpsExchangeResult
     // The network layer's text for a failure of the connection or of TLS, in the words
     // (and translation) of Qt's own HTTP layer; empty for the other kinds.
     QString errorText;
-    // Every byte of the request went out to the network. False: no whole request reached
-    // the service. True: the service may have it, whatever the result.
+    // Every byte of the request left the socket as encrypted bytes. False: no whole request
+    // reached the service. True: the service may have it, whatever the result.
     bool requestWritten = false;
+    // At least one byte of the request left the socket as encrypted bytes. False: nothing of
+    // the request was sent.
+    bool requestStarted = false;
 
     bool succeeded() const { return error == Error::None; }
+    Outcome outcome() const
+    {
+        if (error == Error::None)
+            return Outcome::Done;
+        if (!requestWritten)
+            return Outcome::NotDone;
+        if (error == Error::Status && status != 502 && status != 504)
+            return Outcome::NotDone;
+        return Outcome::Unknown;
+    }
     bool timedOut() const { return error == Error::TimedOut; }
 };
 

@@ -27,6 +27,7 @@ SyncFailure syncFailureOf(const HttpsExchangeResult& result)
         return SyncFailure::TimedOut;
     case HttpsExchangeResult::Error::UnreadableAnswer:
         return SyncFailure::UnreadableAnswer;
+    case HttpsExchangeResult::Error::ProxyFailed:
     case HttpsExchangeResult::Error::Cancelled:
     case HttpsExchangeResult::Error::Interrupted:
     case HttpsExchangeResult::Error::Network:
