@@ -81,9 +81,13 @@ std::optional<QNetworkProxy> proxyFor(const QUrl& url)
     return std::nullopt;
 }
 
-bool isProxyFailure(QAbstractSocket::SocketError error)
+// Qt's own errors for a proxy that failed the connection; its HTTP proxy's refusal (403,
+// 405, "Proxy denied connection") comes as an access error.
+bool isProxyFailure(QAbstractSocket::SocketError error, const QNetworkProxy& proxy)
 {
     switch (error) {
+    case QAbstractSocket::SocketAccessError:
+        return proxy.type() != QNetworkProxy::NoProxy;
     case QAbstractSocket::ProxyAuthenticationRequiredError:
     case QAbstractSocket::ProxyConnectionRefusedError:
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -399,7 +403,7 @@ void HttpsExchange::failed(QAbstractSocket::SocketError error)
 {
     if (ended)
         return;
-    if (isProxyFailure(error)) {
+    if (isProxyFailure(error, *proxy)) {
         end(Error::ProxyFailed, socket.errorString());
         return;
     }

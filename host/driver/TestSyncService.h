@@ -57,7 +57,8 @@ public:
     };
 
     enum class Certificate {
-        // For localhost and 127.0.0.1, signed by caFile().
+        // For localhost, 127.0.0.1 and "sync.example" (reached only through a test proxy),
+        // signed by caFile().
         TrustedLocalhost,
         // For "wrong.example", signed by caFile().
         WrongHostName,
