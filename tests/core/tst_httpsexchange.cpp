@@ -345,7 +345,7 @@ void HttpsExchangeTest::cancelDuringTheWriteLeavesTheRequestUnsent()
     HttpsRequest request = postTo(service.port());
     request.body = QByteArray(LARGE_BODY_BYTES, 'b');
     HttpsExchangeCancel cancel;
-    QTimer::singleShot(500, [&cancel] { cancel.cancel(); });
+    QTimer::singleShot(1000, [&cancel] { cancel.cancel(); });
 
     const HttpsExchangeResult result = exchange(request, &cancel);
 
