@@ -47,10 +47,10 @@ QByteArray trimmedBlanks(const QByteArray& text)
 }
 
 // "HTTP/1.1 200 OK" or "HTTP/1.0 200" (the reason may be missing): three digits from 100
-// to 599 after one of the two versions.
+// to 599 after one of the two versions. A reason phrase never holds a CR.
 bool readStatusLine(const QByteArray& line, int& status, QByteArray& reason)
 {
-    if (!line.startsWith("HTTP/1.1 ") && !line.startsWith("HTTP/1.0 "))
+    if ((!line.startsWith("HTTP/1.1 ") && !line.startsWith("HTTP/1.0 ")) || line.contains('\r'))
         return false;
     constexpr int codeAt = 9;
     if (line.size() < codeAt + 3 || (line.size() > codeAt + 3 && line.at(codeAt + 3) != ' '))
@@ -122,7 +122,7 @@ int lineLimit(const HttpAnswerReader& reader)
 {
     switch (reader.part) {
     case Part::StatusLine:
-        return HTTP_STATUS_LINE_BYTES + 2;
+        return HTTP_STATUS_LINE_BYTES + 2 - reader.headBytes;
     case Part::Headers:
     case Part::Trailers:
         return HTTP_HEADER_SECTION_BYTES - reader.headBytes;
@@ -201,12 +201,22 @@ bool readHeaderLine(HttpAnswerReader& reader, const QByteArray& line)
     return true;
 }
 
-// One whole line, its line end removed; false when the answer cannot be read.
-bool readLine(HttpAnswerReader& reader, const QByteArray& line)
+// One whole line, its line end removed (lineBytes counts it with its line end); false when
+// the answer cannot be read. Before the status line, headBytes and headFields count the
+// empty lines skipped.
+bool readLine(HttpAnswerReader& reader, const QByteArray& line, int lineBytes)
 {
+    if (reader.part == Part::Headers || reader.part == Part::Trailers)
+        reader.headBytes += lineBytes;
     switch (reader.part) {
     case Part::StatusLine:
-        if (line.size() > HTTP_STATUS_LINE_BYTES || !readStatusLine(line, reader.headStatus, reader.headReason))
+        if (line.isEmpty() && reader.headFields < HTTP_EMPTY_LINES_BEFORE_STATUS) {
+            ++reader.headFields;
+            reader.headBytes += lineBytes;
+            return true;
+        }
+        if (reader.headBytes + line.size() > HTTP_STATUS_LINE_BYTES
+            || !readStatusLine(line, reader.headStatus, reader.headReason))
             return false;
         startHead(reader, Part::Headers);
         return true;
@@ -286,11 +296,10 @@ qsizetype readHttpAnswer(HttpAnswerReader& reader, const char* data, qsizetype s
         if (!end)
             break;
         ++at;
-        if (reader.part == Part::Headers || reader.part == Part::Trailers)
-            reader.headBytes += reader.line.size() + 1;
+        const int lineBytes = reader.line.size() + 1;
         if (reader.line.endsWith('\r'))
             reader.line.chop(1);
-        const bool readable = readLine(reader, reader.line);
+        const bool readable = readLine(reader, reader.line, lineBytes);
         reader.line.resize(0);
         if (!readable)
             reader.state = State::Unreadable;
@@ -298,11 +307,11 @@ qsizetype readHttpAnswer(HttpAnswerReader& reader, const char* data, qsizetype s
     return at;
 }
 
-void endHttpAnswer(HttpAnswerReader& reader)
+void endHttpAnswer(HttpAnswerReader& reader, bool closeNotified)
 {
     if (reader.state != State::Reading)
         return;
-    reader.state = reader.part == Part::BodyToClose ? State::Complete : State::CutShort;
+    reader.state = reader.part == Part::BodyToClose && closeNotified ? State::Complete : State::CutShort;
 }
 
 } // namespace ZEVAPI

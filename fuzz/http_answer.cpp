@@ -58,7 +58,11 @@ Outcome readInPieces(const char* data, qsizetype size, const std::vector<qsizety
         from = to;
     }
     Outcome outcome {reader.state, reader.finalHeadRead, reader.status, reader.reason, taken, reader.state};
-    ZEVAPI::endHttpAnswer(reader);
+    // A bare close completes nothing that was not complete before it.
+    HttpAnswerReader bareClose = reader;
+    ZEVAPI::endHttpAnswer(bareClose, false);
+    require(bareClose.state != HttpAnswerReader::State::Complete || outcome.state == HttpAnswerReader::State::Complete);
+    ZEVAPI::endHttpAnswer(reader, true);
     outcome.stateAtClose = reader.state;
     require(reader.state != HttpAnswerReader::State::Reading);
     if (reader.finalHeadRead)
