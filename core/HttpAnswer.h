@@ -18,9 +18,11 @@ constexpr int HTTP_EMPTY_LINES_BEFORE_STATUS = 4;
 
 // What has been read of one HTTP/1.0 or HTTP/1.1 answer, fed in pieces as they arrive.
 // Interim answers (1xx but 101) are skipped; the body is counted and dropped. Only the
-// line being read waits in memory, never more of it than its limit above.
-struct HttpAnswerReader
+// line being read waits in memory, never more of it than its limit above. A plain value:
+// a copy goes on reading from where the original stood.
+class HttpAnswerReader
 {
+public:
     enum class State {
         // More bytes are needed.
         Reading,
@@ -39,6 +41,12 @@ struct HttpAnswerReader
     bool finalHeadRead = false;
     int status = 0;
     QByteArray reason;
+
+    // The bytes held for the line being read, which never pass the largest limit above.
+    qsizetype heldLineBytes() const { return line.capacity(); }
+
+private:
+    friend struct HttpAnswerParser;
 
     // What is being read, and the reading's own counts.
     enum class Part { StatusLine, Headers, LengthBody, ChunkSizeLine, ChunkData, ChunkDataEnd, Trailers, BodyToClose };

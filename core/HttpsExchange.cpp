@@ -3,7 +3,6 @@
 #include "core/HttpsExchange.h"
 
 #include "core/HttpAnswer.h"
-#include "core/RuntimeSettings.h"
 #include "core/WipeSecret.h"
 
 #include <QCoreApplication>
@@ -302,8 +301,7 @@ void HttpsExchange::prepareSocket()
         QTimer::singleShot(0, &socket, [this] { sendRequest(); });
     });
     QObject::connect(&socket, &QSslSocket::bytesWritten, [this](qint64 bytes) { wrote(bytes); });
-    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten,
-                     [this](qint64 bytes) { encryptedWrote(bytes); });
+    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, [this](qint64 bytes) { encryptedWrote(bytes); });
     QObject::connect(&socket, &QSslSocket::readyRead, [this] { readAnswer(); });
     QObject::connect(&socket, &QSslSocket::disconnected, [this] { closed(); });
     QObject::connect(&socket, &QSslSocket::errorOccurred,
@@ -483,13 +481,6 @@ HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslCon
 {
     HttpsExchange exchange(request, tls, timeouts);
     return exchange.run(flags, cancel);
-}
-
-HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
-                                      QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel)
-{
-    const HttpsExchangeTimeouts timeouts {RuntimeSettings::transferTimeoutMs(), RuntimeSettings::transferDeadlineMs()};
-    return exchangeOverHttps(request, tls, timeouts, flags, cancel);
 }
 
 } // namespace ZEVAPI

@@ -115,7 +115,7 @@ struct HttpsExchangeResult
 //
 //     HttpsExchangeCancel cancel;
 //     QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel.cancel(); });
-//     const HttpsExchangeResult result = exchangeOverHttps(request, tls, flags, &cancel);
+//     const HttpsExchangeResult result = exchangeOverHttps(request, tls, timeouts, flags, &cancel);
 //     if (result.error == HttpsExchangeResult::Error::Cancelled && !result.requestWritten)
 //         ... nothing reached the service ...
 //
@@ -168,10 +168,5 @@ struct HttpsExchangeTimeouts
 HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
                                       const HttpsExchangeTimeouts& timeouts, QEventLoop::ProcessEventsFlags flags,
                                       HttpsExchangeCancel* cancel = nullptr);
-
-// The same with the timeouts that ZEV_TRANSFER_TIMEOUT_MS and ZEV_TRANSFER_DEADLINE_MS give
-// as the exchange starts.
-HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
-                                      QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel = nullptr);
 
 } // namespace ZEVAPI

@@ -50,8 +50,7 @@ Outcome readInPieces(const char* data, qsizetype size, const std::vector<qsizety
         require(count >= 0 && count <= piece);
         // Fewer bytes taken only once the answer is decided.
         require(count == piece || reader.state != HttpAnswerReader::State::Reading);
-        require(reader.line.size() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
-        require(reader.line.capacity() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
+        require(reader.heldLineBytes() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
         taken += count;
         if (reader.state != HttpAnswerReader::State::Reading)
             break;

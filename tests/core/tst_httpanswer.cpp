@@ -152,7 +152,7 @@ void HttpAnswerTest::answerIsReadToItsEnd()
     HttpAnswerReader reader;
     ZEVAPI::readHttpAnswer(reader, bytes.constData(), bytes.size());
     QCOMPARE(reader.state, state);
-    QVERIFY(reader.line.size() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
+    QVERIFY(reader.heldLineBytes() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
     // An answer that only its close completes is cut short by a bare close, which may as
     // well be a cut in transit.
     HttpAnswerReader bareClose = reader;

@@ -87,12 +87,20 @@ QList<bool> sessionsReused(const TestSyncService& service)
     return reused;
 }
 
+// The exchange as the product makes it: with the settings read and checked first.
+HttpsExchangeResult exchange(const HttpsRequest& request, const QSslConfiguration& tls,
+                             HttpsExchangeCancel* cancel = nullptr)
+{
+    const ZEVAPI::RuntimeSettings::ExchangeSettings settings = ZEVAPI::RuntimeSettings::exchangeSettings();
+    if (settings.problem != ZEVAPI::RuntimeSettings::SettingProblem::None)
+        return HttpsExchangeResult();
+    return ZEVAPI::exchangeOverHttps(request, tls, {settings.transferTimeoutMs, settings.transferDeadlineMs},
+                                     QEventLoop::AllEvents, cancel);
+}
+
 HttpsExchangeResult exchange(const HttpsRequest& request, HttpsExchangeCancel* cancel = nullptr)
 {
-    const std::optional<QSslConfiguration> tls = ZEVAPI::RuntimeSettings::tlsConfiguration();
-    if (!tls)
-        return HttpsExchangeResult();
-    return ZEVAPI::exchangeOverHttps(request, *tls, QEventLoop::AllEvents, cancel);
+    return exchange(request, ZEVAPI::RuntimeSettings::exchangeSettings().tls, cancel);
 }
 
 } // namespace
@@ -410,9 +418,9 @@ void HttpsExchangeTest::proxyIsTheOneTheNetworkAccessManagerTakes_data()
     QTest::addRow("http_proxy, with no https_proxy")
         << 0 << QStringList({QStringLiteral("http_proxy")}) << QString() << Error::None << QString() << true;
     // The name resolves nowhere, so a direct connection finds no host.
-    QTest::addRow("all_proxy is not for https") << 0 << QStringList({QStringLiteral("all_proxy")}) << QString()
-                                                << Error::HostNotFound << QStringLiteral("Host sync.example not found")
-                                                << false;
+    QTest::addRow("all_proxy is not for https")
+        << 0 << QStringList({QStringLiteral("all_proxy")}) << QString() << Error::HostNotFound
+        << QStringLiteral("Host sync.example not found") << false;
     QTest::addRow("no_proxy names the host")
         << 0 << https << QStringLiteral("other.example, .example") << Error::HostNotFound
         << QStringLiteral("Host sync.example not found") << false;
@@ -478,12 +486,10 @@ void HttpsExchangeTest::sessionIsOfferedOnlyWhereItWasMade()
     const QSslConfiguration settingsTls = *ZEVAPI::RuntimeSettings::tlsConfiguration();
     const QSslConfiguration secondTls = sameTrustSet ? settingsTls : testCaAlone();
 
-    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(service.port()), settingsTls, QEventLoop::AllEvents).error, Error::None);
-    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(secondHost, service.port()), secondTls, QEventLoop::AllEvents).error,
-             Error::None);
+    QCOMPARE(exchange(postTo(service.port()), settingsTls).error, Error::None);
+    QCOMPARE(exchange(postTo(secondHost, service.port()), secondTls).error, Error::None);
     // Each good exchange keeps its own session, so the same exchange again resumes it.
-    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(secondHost, service.port()), secondTls, QEventLoop::AllEvents).error,
-             Error::None);
+    QCOMPARE(exchange(postTo(secondHost, service.port()), secondTls).error, Error::None);
 
     QCOMPARE(sessionsReused(service), QList<bool>({false, resumed, true}));
 }
