@@ -185,6 +185,9 @@ bool TestSyncService::start(const Options& options)
     case Mode::EndlessHeaders:
         arguments << QStringLiteral("--endless") << QStringLiteral("headers");
         break;
+    case Mode::CloseAfterBytes:
+        arguments << QStringLiteral("--close-after-bytes") << QString::number(options.closeAfterBytes);
+        break;
     case Mode::Normal:
         break;
     }

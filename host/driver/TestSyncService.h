@@ -52,6 +52,9 @@ public:
         EndlessStatusLine,
         EndlessHeaderLine,
         EndlessHeaders,
+        // The first Options::closeAfterBytes bytes of each request read, nothing recorded,
+        // then the connection closed while the client may still be sending.
+        CloseAfterBytes,
     };
 
     enum class Certificate {
@@ -72,6 +75,7 @@ public:
         int status = 500; // with Mode::Status
         int dripBytes = 300; // with Mode::Drip
         int dripIntervalMs = 100;
+        qint64 closeAfterBytes = 0; // with Mode::CloseAfterBytes
         // When not negative, every answer's body is this many bytes instead of a small JSON text.
         qint64 bodyBytes = -1;
         // With Mode::StatusLine, such as "HTTP/1.1 000 OK" (one line, Latin-1).
