@@ -34,6 +34,8 @@ with that status line as it stands (such as "HTTP/1.1 000 OK") and an empty body
 request, a status line that never ends ("status-line"), a status line and then one header
 line that never ends ("header-line") or header lines without end ("headers"), in 64 KiB
 pieces until the client goes away, the service stops or 1 GiB has been sent.
+--close-after-bytes N reads the first N bytes of each request, records nothing and closes
+the connection without a word, while the client may still be sending.
 
 Once listening it prints "PORT <n>" on a line of its own. It stops on
 SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
@@ -48,6 +50,7 @@ import http.server
 import json
 import os
 import signal
+import socket
 import ssl
 import sys
 import threading
@@ -117,6 +120,9 @@ class SyncServer(http.server.ThreadingHTTPServer):
             return
         try:
             tls.settimeout(IDLE_TIMEOUT_SECONDS)
+            if self.settings.close_after_bytes is not None:
+                self.close_after(tls, self.settings.close_after_bytes)
+                return
             self.RequestHandlerClass(tls, client_address, self)
         except (ssl.SSLError, OSError):
             pass
@@ -125,6 +131,17 @@ class SyncServer(http.server.ThreadingHTTPServer):
                 tls.close()
             except OSError:
                 pass
+
+    def close_after(self, tls, count):
+        """Reads count bytes of the request, then ends the connection (no close_notify) and
+        reads no more, so that a client with more to send sees the close while sending."""
+        while count > 0:
+            data = tls.recv(min(count, 65536))
+            if not data:
+                return
+            count -= len(data)
+        # SSLSocket.shutdown() drops the TLS layer without its close_notify.
+        tls.shutdown(socket.SHUT_RDWR)
 
     def handle_error(self, request, client_address):
         # A client that went away is not the service's problem; stay quiet.
@@ -301,6 +318,7 @@ class Settings:
         self.interim = arguments.interim or []
         self.delay_ms = arguments.delay_ms
         self.endless = arguments.endless
+        self.close_after_bytes = arguments.close_after_bytes
         self.signin_path = arguments.signin_path
         credentials = arguments.accept_credentials
         if credentials is None:
@@ -322,6 +340,8 @@ def parse_arguments(argv):
     modes.add_argument("--status-line", help="answer with this status line as it stands, and no body")
     modes.add_argument("--endless", choices=("status-line", "header-line", "headers"),
                        help="send an answer head that never ends")
+    modes.add_argument("--close-after-bytes", type=int, metavar="N",
+                       help="read N bytes of each request, then close the connection")
     parser.add_argument("--interim", type=int, action="append", help="send this 1xx answer first (repeatable)")
     parser.add_argument("--delay-ms", type=int, default=0, help="hold the answer back this long")
     parser.add_argument("--drip-bytes", type=int, default=300, help="body length of a --drip answer")
@@ -349,6 +369,8 @@ def parse_arguments(argv):
         parser.error("--status-line must be one line")
     if arguments.body_bytes is not None and arguments.body_bytes < 0:
         parser.error("--body-bytes must not be negative")
+    if arguments.close_after_bytes is not None and arguments.close_after_bytes < 0:
+        parser.error("--close-after-bytes must not be negative")
     if arguments.max_seconds <= 0:
         parser.error("--max-seconds must be positive")
     return arguments
