@@ -185,9 +185,6 @@ bool TestSyncService::start(const Options& options)
     case Mode::EndlessHeaders:
         arguments << QStringLiteral("--endless") << QStringLiteral("headers");
         break;
-    case Mode::CloseAfterBytes:
-        arguments << QStringLiteral("--close-after-bytes") << QString::number(options.closeAfterBytes);
-        break;
     case Mode::Normal:
         break;
     }
@@ -197,6 +194,8 @@ bool TestSyncService::start(const Options& options)
         arguments << QStringLiteral("--interim") << QString::number(interim);
     if (options.answerDelayMs > 0)
         arguments << QStringLiteral("--delay-ms") << QString::number(options.answerDelayMs);
+    if (options.closeAfterBytes >= 0)
+        arguments << QStringLiteral("--close-after-bytes") << QString::number(options.closeAfterBytes);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));

@@ -52,9 +52,6 @@ public:
         EndlessStatusLine,
         EndlessHeaderLine,
         EndlessHeaders,
-        // The first Options::closeAfterBytes bytes of each request read, nothing recorded,
-        // then the connection closed while the client may still be sending.
-        CloseAfterBytes,
     };
 
     enum class Certificate {
@@ -75,7 +72,6 @@ public:
         int status = 500; // with Mode::Status
         int dripBytes = 300; // with Mode::Drip
         int dripIntervalMs = 100;
-        qint64 closeAfterBytes = 0; // with Mode::CloseAfterBytes
         // When not negative, every answer's body is this many bytes instead of a small JSON text.
         qint64 bodyBytes = -1;
         // With Mode::StatusLine, such as "HTTP/1.1 000 OK" (one line, Latin-1).
@@ -84,6 +80,9 @@ public:
         QList<int> interimStatuses;
         // How long each answer is held back after the interim ones.
         int answerDelayMs = 0;
+        // When not negative, the service reads the head and this many bytes of each
+        // request's body, then closes the connection without answering or recording.
+        qint64 closeAfterBytes = -1;
         Certificate certificate = Certificate::TrustedLocalhost;
         // When acceptUser is not empty, a request to signinPath with HTTP Basic credentials
         // equal to these gets 200 and any other 401 (in Mode::Normal). The credentials reach

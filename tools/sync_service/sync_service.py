@@ -34,8 +34,9 @@ with that status line as it stands (such as "HTTP/1.1 000 OK") and an empty body
 request, a status line that never ends ("status-line"), a status line and then one header
 line that never ends ("header-line") or header lines without end ("headers"), in 64 KiB
 pieces until the client goes away, the service stops or 1 GiB has been sent.
---close-after-bytes N reads the first N bytes of each request, records nothing and closes
-the connection without a word, while the client may still be sending.
+
+How a request is read: --close-after-bytes N reads the head and N bytes of the body, then
+closes the connection without answering or recording.
 
 Once listening it prints "PORT <n>" on a line of its own. It stops on
 SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
@@ -50,7 +51,6 @@ import http.server
 import json
 import os
 import signal
-import socket
 import ssl
 import sys
 import threading
@@ -120,9 +120,6 @@ class SyncServer(http.server.ThreadingHTTPServer):
             return
         try:
             tls.settimeout(IDLE_TIMEOUT_SECONDS)
-            if self.settings.close_after_bytes is not None:
-                self.close_after(tls, self.settings.close_after_bytes)
-                return
             self.RequestHandlerClass(tls, client_address, self)
         except (ssl.SSLError, OSError):
             pass
@@ -131,17 +128,6 @@ class SyncServer(http.server.ThreadingHTTPServer):
                 tls.close()
             except OSError:
                 pass
-
-    def close_after(self, tls, count):
-        """Reads count bytes of the request, then ends the connection (no close_notify) and
-        reads no more, so that a client with more to send sees the close while sending."""
-        while count > 0:
-            data = tls.recv(min(count, 65536))
-            if not data:
-                return
-            count -= len(data)
-        # SSLSocket.shutdown() drops the TLS layer without its close_notify.
-        tls.shutdown(socket.SHUT_RDWR)
 
     def handle_error(self, request, client_address):
         # A client that went away is not the service's problem; stay quiet.
@@ -183,6 +169,9 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
             remaining = int(length)
         except ValueError:
             return b""
+        settings = self.server.settings
+        if settings.close_after_bytes is not None:
+            remaining = min(remaining, settings.close_after_bytes)
         chunks = []
         while remaining > 0:
             chunk = self.rfile.read(min(remaining, 65536))
@@ -195,6 +184,9 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
     def serve(self):
         settings = self.server.settings
         body = self.read_body()
+        if settings.close_after_bytes is not None:
+            self.close_connection = True
+            return
         target = self.path
         path, separator, query = target.partition("?")
         entry = {
@@ -340,13 +332,13 @@ def parse_arguments(argv):
     modes.add_argument("--status-line", help="answer with this status line as it stands, and no body")
     modes.add_argument("--endless", choices=("status-line", "header-line", "headers"),
                        help="send an answer head that never ends")
-    modes.add_argument("--close-after-bytes", type=int, metavar="N",
-                       help="read N bytes of each request, then close the connection")
     parser.add_argument("--interim", type=int, action="append", help="send this 1xx answer first (repeatable)")
     parser.add_argument("--delay-ms", type=int, default=0, help="hold the answer back this long")
     parser.add_argument("--drip-bytes", type=int, default=300, help="body length of a --drip answer")
     parser.add_argument("--drip-interval-ms", type=int, default=100, help="pause before each byte of a --drip answer")
     parser.add_argument("--body-bytes", type=int, help="answer with a body of this many bytes")
+    parser.add_argument("--close-after-bytes", type=int,
+                        help="read this many bytes of a request body, then close without answering")
     parser.add_argument("--accept-credentials", metavar="USER:PASSWORD",
                         help="Basic credentials the sign-in path accepts")
     parser.add_argument("--signin-path", default="/endpoint_uri", help="path of the sign-in check")
