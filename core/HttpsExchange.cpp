@@ -4,6 +4,7 @@
 
 #include "core/HttpAnswer.h"
 #include "core/RuntimeSettings.h"
+#include "core/WipeSecret.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -102,14 +103,6 @@ QByteArray requestBytes(const HttpsRequest& request)
     return bytes;
 }
 
-// Overwrites a copy of the request or of a session (they may hold secrets) before letting it go.
-void wipe(QByteArray& bytes)
-{
-    if (bytes.isDetached())
-        bytes.fill('\0');
-    bytes.clear();
-}
-
 // The TLS session of the last exchange that ended well, and what it was made with: it is
 // offered for resumption only to the same host and port under the same configuration. One
 // entry; a connection is never kept, only what lets the next one skip the full handshake.
@@ -135,7 +128,7 @@ QByteArray keptTicketFor(const QString& host, quint16 port, const QSslConfigurat
     if (kept.ticket.isEmpty())
         return QByteArray();
     if (!(kept.tls == tls)) {
-        wipe(kept.ticket);
+        wipeSecret(kept.ticket);
         kept = KeptSession();
         return QByteArray();
     }
@@ -147,7 +140,7 @@ void keepSession(const QString& host, quint16 port, const QSslConfiguration& tls
     if (ticket.isEmpty())
         return;
     KeptSession& kept = keptSession();
-    wipe(kept.ticket);
+    wipeSecret(kept.ticket);
     kept = {host, port, tls, ticket};
 }
 
@@ -218,7 +211,7 @@ HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguratio
 HttpsExchange::~HttpsExchange()
 {
     socket.abort();
-    wipe(wireRequest);
+    wipeSecret(wireRequest);
 }
 
 // Everything about the connection and its TLS is set here, before it is opened. The session
