@@ -180,7 +180,7 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
     using Certificate = TestSyncService::Certificate;
     TestSyncService service;
     TestSyncService::Options options;
-    options.mode = fault == Fault::Status500 || fault == Fault::Status502 ? Mode::Status
+    options.mode = fault == Fault::Status500 || fault == Fault::Status502                        ? Mode::Status
         : fault == Fault::ClosedBeforeAnswer || fault == Fault::ClosedBeforeAnswerWithNewVersion ? Mode::Drop
         : fault == Fault::NeverAnswers                                                           ? Mode::Stall
                                                                                                  : Mode::Normal;
@@ -274,8 +274,9 @@ void UploadErrorHelpTest::syncDoneWithoutAnOutputSaysSo()
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
-    QCOMPARE(shown.first().text, QStringLiteral("Some files that UPLOAD was to make are missing (1 of 4); the sync "
-                                                "service was told to take the garment all the same."));
+    QCOMPARE(shown.first().text,
+             QStringLiteral("Some files that UPLOAD was to make are missing (1 of 4); the sync "
+                            "service was told to take the garment all the same."));
     QCOMPARE(shown.first().informativeText,
              QStringLiteral("Missing below the turntable folder:\nGreen/Green.png\n\nThe turntable folder is %1. Check "
                             "that it can be written and that its disk has free space, give a colorway whose name is "

@@ -415,8 +415,9 @@ void UploadJobTest::openFilePathWithANulIsRefused()
 
     QCOMPARE(host.log().calls(), hostCalls);
     QCOMPARE(outcome.ending, Ending::Refused);
-    QCOMPARE(outcome.box.text, QStringLiteral("The open file's path holds a NUL character, so it names no file. "
-                                              "Nothing was written or sent."));
+    QCOMPARE(outcome.box.text,
+             QStringLiteral("The open file's path holds a NUL character, so it names no file. "
+                            "Nothing was written or sent."));
     QCOMPARE(outcome.box.state, ZEVAPI::SyncState::NotDone);
     QVERIFY(QFileInfo::exists(planted));
     QCOMPARE(QDir(openFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"Turntable"});
@@ -470,20 +471,20 @@ void UploadJobTest::missingOutputsAreTold_data()
     QStringList sixMissing;
     for (const QString& name : six)
         sixMissing << name + "/" + name + ".glb" << name + "/" + name + ".png";
-    const QStringList nothingRendered
-        = {"GetOpenFilePath()",     "GetOpenFilePathW()",  "WriteOpenFile(OPEN, 0)",       "GetOpenFilePath()",
-           "GetActiveColorwayIndex()", "GetColorwayNames()", "GetColorwayTotal()", "SetActiveColorwayIndex(1)",
-           "GetOpenFilePath()"};
+    const QStringList nothingRendered = {"GetOpenFilePath()",  "GetOpenFilePathW()",        "WriteOpenFile(OPEN, 0)",
+                                         "GetOpenFilePath()",  "GetActiveColorwayIndex()",  "GetColorwayNames()",
+                                         "GetColorwayTotal()", "SetActiveColorwayIndex(1)", "GetOpenFilePath()"};
     QTest::addRow("a regular file named Turntable")
         << Plant::TurntableIsAFile << six << QVector<int> {0, 1, 2, 3, 4, 5} << false << normal << nothingRendered
         << Ending::Synced << told.arg(12).arg(12)
         << missing.arg(sixMissing.mid(0, 10).join('\n') + QStringLiteral("\nand 2 more"), "%1");
 
-    const QStringList redOnlyCalls
-        = {"GetOpenFilePath()",         "GetOpenFilePathW()",    "WriteOpenFile(OPEN, 0)",
-           "GetOpenFilePath()",         "GetActiveColorwayIndex()", "GetColorwayNames()",
-           "GetColorwayTotal()",        "SetActiveColorwayIndex(0)", "WriteGLB(T/Red/Red.glb)",
-           "WriteTurntableImage(T/Red/Red.png, 0)", "SetActiveColorwayIndex(1)", "GetOpenFilePath()"};
+    const QStringList redOnlyCalls = {"GetOpenFilePath()",         "GetOpenFilePathW()",
+                                      "WriteOpenFile(OPEN, 0)",    "GetOpenFilePath()",
+                                      "GetActiveColorwayIndex()",  "GetColorwayNames()",
+                                      "GetColorwayTotal()",        "SetActiveColorwayIndex(0)",
+                                      "WriteGLB(T/Red/Red.glb)",   "WriteTurntableImage(T/Red/Red.png, 0)",
+                                      "SetActiveColorwayIndex(1)", "GetOpenFilePath()"};
     const QStringList redAndHidden = {"Red", ".H", "Green"};
     QTest::addRow("a colorway folder replaced by a file")
         << Plant::ColorwayFolderIsAFile << redAndHidden << QVector<int> {0, 1} << false << normal << redOnlyCalls
@@ -562,16 +563,17 @@ void UploadJobTest::closeDuringTheRequestSyncedNothing()
     RecordingProgress progress(steps, 0, false);
     const QByteArray body(64 * 1024 * 1024, 'x');
 
-    const UploadOutcome outcome = ZEVAPI::postToSyncService(
-        QUrl(QStringLiteral("https://localhost:55862/api/sync/sync-zev")), body, progress);
+    const UploadOutcome outcome
+        = ZEVAPI::postToSyncService(QUrl(QStringLiteral("https://localhost:55862/api/sync/sync-zev")), body, progress);
 
     QCOMPARE(outcome.ending, Ending::Failed);
     QCOMPARE(outcome.box.title, QStringLiteral("Connection error "));
     // Until the exchange counts the request as sent by its encrypted bytes that left the
     // socket, it counts the bytes Qt took into its buffers, and the whole request as sent.
     QEXPECT_FAIL("", "the exchange counts the request as sent once Qt took it into its buffers", Abort);
-    QCOMPARE(outcome.box.text, QStringLiteral("The sync service closed the connection before the whole request was "
-                                              "sent; nothing was synced."));
+    QCOMPARE(outcome.box.text,
+             QStringLiteral("The sync service closed the connection before the whole request was "
+                            "sent; nothing was synced."));
     QCOMPARE(outcome.box.informativeText,
              QStringLiteral("The sync service broke the connection off before it had the whole request; it may have "
                             "stopped or failed. Check that it is running, then press UPLOAD again."));
