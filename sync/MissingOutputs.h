@@ -1,6 +1,6 @@
-#pragma once
-
 // Which of a render's planned outputs are missing once the host has written them.
+
+#pragma once
 
 #include "sync/ColorwayRender.h"
 

@@ -1,7 +1,7 @@
-#pragma once
-
 // UPLOAD's message boxes: one table of title, text and informative text for each kind of
 // box and what the sync service can be known to have done.
+
+#pragma once
 
 #include "core/HttpsExchange.h"
 

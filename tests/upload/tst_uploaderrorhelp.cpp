@@ -5,6 +5,7 @@
 #include "core/BoundaryConstants.h"
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
+#include "tests/support/ServiceWatch.h"
 #include "tests/support/SyncServiceSettings.h"
 #include "tests/support/TestMain.h"
 #include "tests/upload/SyncWindowScene.h"
@@ -30,6 +31,7 @@ enum class Fault {
     Status502,
     ClosedBeforeAnswer,
     ClosedBeforeAnswerWithNewVersion,
+    AnswerCutOff,
     NeverAnswers,
     UnusableHostSetting,
     TimeoutNotMilliseconds,
@@ -124,6 +126,10 @@ void UploadErrorHelpTest::boxExplainsTheFailure_data()
                closedHelp);
     unknownRow("the same with NEW VERSION checked", Fault::ClosedBeforeAnswerWithNewVersion, closedText,
                closedHelp + QStringLiteral(" NEW VERSION is checked: a second press makes a second version."));
+    unknownRow("an answer cut off in its body", Fault::AnswerCutOff, QStringLiteral("Connection closed"),
+               QStringLiteral("The sync service's answer was cut off before its end: the connection broke while the "
+                              "answer came, so whether the service took the file is not known.")
+                   + mayHaveTheFile);
     unknownRow("no answer in time", Fault::NeverAnswers, QStringLiteral("The sync service did not answer in time."),
                QStringLiteral("The sync service received the whole request but gave no answer in time; it may be "
                               "busy or stuck.")
@@ -185,6 +191,13 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
         : fault == Fault::NeverAnswers                                                           ? Mode::Stall
                                                                                                  : Mode::Normal;
     options.status = fault == Fault::Status502 ? 502 : 500;
+    // A 200 whose 1 GiB body the service is stopped in the middle of: a bare close.
+    std::unique_ptr<OnceRequested> cutOff;
+    if (fault == Fault::AnswerCutOff) {
+        options.bodyBytes = qint64(1) << 30;
+        cutOff = std::make_unique<OnceRequested>(
+            service, [&service] { QTimer::singleShot(300, [&service] { service.stop(); }); });
+    }
     options.certificate = fault == Fault::UntrustedAuthority ? Certificate::UntrustedAuthority
         : fault == Fault::CertificateForAnotherHost          ? Certificate::WrongHostName
                                                              : Certificate::TrustedLocalhost;
