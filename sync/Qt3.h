@@ -109,7 +109,7 @@ private:
     // UPLOAD meanwhile is ignored.
     bool uploadRunning = false;
     // While a request waits for the sync service, from its start: its cancel.
-    HttpsExchangeCancel* waitEndedByEscape = nullptr;
+    HttpsExchangeCancel* waitingExchangeCancel = nullptr;
 };
 
 } // namespace ZEVAPI

@@ -137,13 +137,13 @@ private:
 
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
-    SyncWindowProgress progress(*this, nullptr, waitEndedByEscape);
+    SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
     showBoxOf(sendFileToSyncService(path, createNewVersion, versionName, progress));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)
 {
-    SyncWindowProgress progress(*this, nullptr, waitEndedByEscape);
+    SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
     showBoxOf(postToSyncService(url, body, progress));
 }
 
@@ -154,16 +154,16 @@ void QtRender::ButtonUploadSlot()
     // UPLOAD disabled and the wait cursor from here to the end of the click, its box included.
     UploadRun run(this, uploadButton);
     const QScopedValueRollback<bool> running(uploadRunning, true);
-    SyncWindowProgress progress(*this, &run, waitEndedByEscape);
+    SyncWindowProgress progress(*this, &run, waitingExchangeCancel);
     UploadJob job(uploadChoicesOf(*this), progress);
     showBoxOf(job.run());
 }
 
 bool QtRender::endWaitByEscape()
 {
-    if (!waitEndedByEscape)
+    if (!waitingExchangeCancel)
         return false;
-    waitEndedByEscape->cancel();
+    waitingExchangeCancel->cancel();
     return true;
 }
 
