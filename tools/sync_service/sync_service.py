@@ -46,6 +46,9 @@ request, a status line that never ends ("status-line"), a status line and then o
 line that never ends ("header-line") or header lines without end ("headers"), in 64 KiB
 pieces until the client goes away, the service stops or 1 GiB has been sent.
 
+How a request is read: --close-after-bytes N reads the head and N bytes of the body, then
+closes the connection without answering or recording.
+
 Once listening it prints "PORT <n>" on a line of its own. It stops on
 SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
 standard input closes (so it ends with the process that started it, even one that crashed).
