@@ -153,7 +153,7 @@ private:
                 quint16 port);
 
     std::unique_ptr<QProcess> process;
-    QTemporaryDir recordFolder;
+    std::unique_ptr<QTemporaryDir> recordFolder;
     QString recordFile;
     quint16 listeningPort = 0;
     QString error;
