@@ -160,14 +160,14 @@ void PackageTest::packagesHoldTheTreeAndItsDocuments_data()
                                                  "./usr/lib/zev/plugins/libZevLibraryAPI_Plugin.so.1",
                                                  "./usr/share/doc/libzevlibraryapi-plugin1/changelog.gz",
                                                  "./usr/share/doc/libzevlibraryapi-plugin1/copyright",
+                                                 "./usr/share/lintian/overrides/libzevlibraryapi-plugin1",
                                                  images + "c1.png",
                                                  images + "c1@2x.png",
                                                  images + "logo.png",
                                                  images + "logo@2x.png",
                                                  images + "m1.png",
                                                  images + "m1@2x.png",
-                                                 images + "tandro-sync-black.svg",
-                                                 "./usr/share/lintian/overrides/libzevlibraryapi-plugin1"};
+                                                 images + "tandro-sync-black.svg"};
     QTest::addRow("zevhost") << ZEVHOST_PACKAGE
                              << QStringList {"./usr/bin/zevhost",
                                              "./usr/share/doc/zevhost/README",
