@@ -3,6 +3,7 @@
 
 #include "sync/Qt3.h"
 
+#include "sync/FocusReturn.h"
 #include "sync/ServiceWait.h"
 #include "sync/SyncWindowChoices.h"
 #include "sync/UploadJob.h"
@@ -110,12 +111,14 @@ private:
 
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
+    const FocusReturn focusReturn(*this);
     SyncWindowProgress progress(*this, nullptr);
     showBoxOf(sendFileToSyncService(path, createNewVersion, versionName, progress));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)
 {
+    const FocusReturn focusReturn(*this);
     SyncWindowProgress progress(*this, nullptr);
     showBoxOf(postToSyncService(url, body, progress));
 }
@@ -124,6 +127,8 @@ void QtRender::ButtonUploadSlot()
 {
     if (uploadRunning)
         return;
+    // The focus comes back once UPLOAD is enabled again, after the click's windows and box.
+    const FocusReturn focusReturn(*this);
     // UPLOAD disabled and the wait cursor from here to the end of the click, its box included.
     UploadRun run(this, uploadButton);
     const QScopedValueRollback<bool> running(uploadRunning, true);
