@@ -1,6 +1,7 @@
 // zevhost screenshot against the built plug-in: the sync window shown by the menu action,
-// with the asked-for choices made, saved as a PNG file; and UPLOAD's progress window and
-// error box. UPLOAD runs where nothing listens on the sync port (the test holds it).
+// with the asked-for choices made, saved as a PNG file; UPLOAD's progress window and
+// error box, and the box after a cancelled wait; the line edits' frames. UPLOAD runs where
+// nothing listens on the sync port (the test holds it).
 
 #include "tests/support/TestMain.h"
 #include "tests/support/ZevhostRun.h"
@@ -411,6 +412,7 @@ void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
     const QStringList progress {"--progress", "--check", "0,1", "--glb", "--turntable"};
     const QStringList errorBox {"--error-box", "--check", "0", "--glb"};
     const QStringList waiting {"--waiting", "--check", "0", "--glb"};
+    const QStringList cancelAfterSend {"--cancel-after-send", "--check", "0", "--glb"};
     const QRectF label(0, 0, 1, 0.28);
     const QRectF boxTexts(0.2, 0, 0.8, 0.75);
     QTest::addRow("progress window, the host's dark palette") << progress << label << QSize(150, 60) << true;
@@ -422,6 +424,8 @@ void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
     QTest::addRow("error box, the host's dark palette") << errorBox << boxTexts << QSize(250, 150) << true;
     QTest::addRow("error box, Qt's default palette")
         << errorBox + QStringList {"--qt-palette"} << boxTexts << QSize(250, 150) << false;
+    QTest::addRow("box after a cancel once sent, the host's dark palette")
+        << cancelAfterSend << boxTexts << QSize(250, 150) << true;
 }
 
 void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette()
@@ -480,6 +484,19 @@ void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake_data()
         << QStringLiteral("zevhost: screenshot takes --waiting without --progress, --error-box or --upload-running\n"
                           "Usage: zevhost screenshot [options]\n"
                           "'zevhost screenshot --help' lists its options.\n");
+    QTest::addRow("--cancel-after-send, the sync port taken")
+        << QStringList {"--cancel-after-send", "--check", "0", "--glb"} << true << 1
+        << portTaken.arg("cancel-after-send");
+    QTest::addRow("--cancel-after-send with --waiting")
+        << QStringList {"--cancel-after-send", "--waiting", "--glb"} << false << 64
+        << QStringLiteral("zevhost: screenshot takes --cancel-after-send without --progress, --error-box, "
+                          "--upload-running or --waiting\n"
+                          "Usage: zevhost screenshot [options]\n"
+                          "'zevhost screenshot --help' lists its options.\n");
+    QTest::addRow("--cancel-after-send, nothing to send")
+        << QStringList {"--cancel-after-send", "--check", "0"} << false << 1
+        << QStringLiteral("zevhost: UPLOAD sent no request to wait for (it sends only with --glb or "
+                          "--turntable)\n");
     QTest::addRow("--waiting, nothing to send")
         << QStringList {"--waiting", "--check", "0"} << false << 1
         << QStringLiteral("zevhost: UPLOAD showed no progress window for its wait (it sends only with --glb or "
