@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -219,7 +220,9 @@ void PackageTest::copyrightAndManualPage()
         QStringLiteral("gzip"), {QStringLiteral("-dc"), root + QStringLiteral("/usr/share/man/man1/zevhost.1.gz")});
     QCOMPARE(manual.exitCode, 0);
     QVERIFY2(manual.out.startsWith(".TH ZEVHOST 1 \"\" \"ZevLibraryAPI_Plugin " ZEV_VERSION "\""), manual.out.left(80));
-    QVERIFY2(!manual.out.contains('@'), manual.out.constData());
+    // Every @VARIABLE@ filled in.
+    QVERIFY2(!QString::fromUtf8(manual.out).contains(QRegularExpression(QStringLiteral("@[A-Z_]+@"))),
+             manual.out.constData());
     QVERIFY(manual.out.contains("\n.SH EXIT STATUS\n"));
 }
 
