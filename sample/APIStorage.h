@@ -5,6 +5,7 @@
 // the fabric list that the start-up generation scans. Whoever includes the storage
 // has them all.
 #include "sample/FabricList.h"
+#include "sample/InternPool.h"
 #include "sample/LibraryAPIItem.h"
 #include "sample/SampleConstants.h"
 #include "sample/SampleVocabulary.h"
@@ -102,12 +103,23 @@ private:
 
     void deleteAllItems();
     static void itemsChanged();
+    // Empties the list, the search index and the pools, leaving the items alone.
+    void forgetItems();
+    // Copies of the items at the positions (each within the list), in the order given.
+    std::vector<LibraryAPIItem> copiesAt(const std::vector<size_t>& positions) const;
 
     static APIStorage* _instance;
     std::vector<LibraryAPIItem*> itemList;
     // The five metadata keys' values and the date-times of the items in itemList,
     // position for position.
     SearchIndex searchIndex;
+    // The stored items' texts that tend to repeat (type, date-time, paths) and metadata
+    // maps, one shared copy of each: copies of the items then touch those few copies,
+    // which stay in the cache, instead of one apart per item. IDs and names, unique as a
+    // rule, are left as they come.
+    TextPool sharedTexts {MOST_SHARED_VALUES};
+    MetaDataPool sharedMetaData {MOST_SHARED_VALUES};
+    static constexpr int MOST_SHARED_VALUES = 1 << 14;
 };
 
 } // namespace ZEVAPISample
