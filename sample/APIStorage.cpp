@@ -8,9 +8,12 @@
 #include <QLatin1String>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+
+#include <sys/mman.h>
 
 namespace ZEVAPISample {
 
@@ -29,6 +32,24 @@ void APIStorage::itemsChanged()
 {
     ++itemsGeneration;
 }
+
+namespace {
+
+// Room for count values in values. A large query result is most of the memory the query
+// touches; faulted in 4 KiB at a time, and then reached through as many address
+// translations, it costs about as much as filling it. Where the system offers huge pages
+// on request, the whole 2 MiB pages within the room ask for them.
+template <typename Value> void reserveInLargePages(std::vector<Value>& values, size_t count)
+{
+    values.reserve(count);
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
+    const auto start = (reinterpret_cast<uintptr_t>(values.data()) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto end = reinterpret_cast<uintptr_t>(values.data() + count) & ~(HUGE_PAGE - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+} // namespace
 
 APIStorage* APIStorage::getInstance()
 {
@@ -206,17 +227,20 @@ private:
 
 std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
 {
-    return copiesAt(GetSearchPositions(keyword, filter));
+    // The matches are found first, from the search index, so that the result is
+    // allocated once at its size and each copy can be fetched ahead.
+    const std::vector<size_t> positions = GetSearchPositions(keyword, filter);
+    std::vector<LibraryAPIItem> result;
+    reserveInLargePages(result, positions.size());
+    appendCopies(positions.data(), positions.size(), result);
+    return result;
 }
 
 std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const QMap<QString, QVariant>& filter) const
 {
-    // Allocated once, for as many items as could match: grown by doubling, a large result
-    // would fault its pages in afresh at every step, and the pages past the last match
-    // are never touched.
     const ItemTest test(searchIndex, keyword, filter);
     std::vector<size_t> positions;
-    positions.reserve(itemList.size());
+    reserveInLargePages(positions, itemList.size());
     for (size_t position = 0; position < itemList.size(); ++position) {
         if (test.matches(position, *itemList[position]))
             positions.push_back(position);
@@ -244,7 +268,10 @@ std::vector<LibraryAPIItem> APIStorage::GetItemsAt(const std::vector<size_t>& po
     stored.reserve(positions.size());
     std::copy_if(positions.begin(), positions.end(), std::back_inserter(stored),
                  [this](size_t position) { return position < itemList.size(); });
-    return copiesAt(stored);
+    std::vector<LibraryAPIItem> items;
+    reserveInLargePages(items, stored.size());
+    appendCopies(stored.data(), stored.size(), items);
+    return items;
 }
 
 namespace {
@@ -266,16 +293,13 @@ void prefetchSharedData(const LibraryAPIItem& item)
 
 } // namespace
 
-std::vector<LibraryAPIItem> APIStorage::copiesAt(const std::vector<size_t>& positions) const
+void APIStorage::appendCopies(const size_t* positions, size_t count, std::vector<LibraryAPIItem>& copies) const
 {
     // A copy waits for its record and then for each block it points to, which lie apart
     // on the heap once the items outgrow the caches. So the records a few copies ahead
     // are fetched first, and the blocks of the nearer ones once their records are in.
-    constexpr size_t RECORDS_AHEAD = 16;
-    constexpr size_t BLOCKS_AHEAD = 8;
-    const size_t count = positions.size();
-    std::vector<LibraryAPIItem> copies;
-    copies.reserve(count);
+    constexpr size_t RECORDS_AHEAD = 32;
+    constexpr size_t BLOCKS_AHEAD = 16;
     for (size_t i = 0; i < count; ++i) {
         if (i + RECORDS_AHEAD < count) {
             const char* record = reinterpret_cast<const char*>(itemList[positions[i + RECORDS_AHEAD]]);
@@ -286,7 +310,6 @@ std::vector<LibraryAPIItem> APIStorage::copiesAt(const std::vector<size_t>& posi
             prefetchSharedData(*itemList[positions[i + BLOCKS_AHEAD]]);
         copies.push_back(*itemList[positions[i]]);
     }
-    return copies;
 }
 
 bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)

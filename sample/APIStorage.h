@@ -105,8 +105,9 @@ private:
     static void itemsChanged();
     // Empties the list, the search index and the pools, leaving the items alone.
     void forgetItems();
-    // Copies of the items at the positions (each within the list), in the order given.
-    std::vector<LibraryAPIItem> copiesAt(const std::vector<size_t>& positions) const;
+    // Appends copies of the items at the count positions (each within the list), in the
+    // order given.
+    void appendCopies(const size_t* positions, size_t count, std::vector<LibraryAPIItem>& copies) const;
 
     static APIStorage* _instance;
     std::vector<LibraryAPIItem*> itemList;
