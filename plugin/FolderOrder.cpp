@@ -1,4 +1,4 @@
-// The listing order of a folder's items, kept per folder, sort and direction.
+// The listing order of a folder's items and its pages, kept per folder, sort and direction.
 
 #include "plugin/FolderOrder.h"
 

@@ -75,7 +75,9 @@ public:
     LibraryAPIItem* newLibraryAPIItemWithRandomizedDate();
 
     // Appends a heap item; the storage takes ownership. The catalogue operations and
-    // the fabric-list scan add their items through it, and so can a host or a test.
+    // the fabric-list scan add their items through it, and so can a host or a test. The
+    // item's type, date-time, paths and metadata map are made to share the storage's copy
+    // of an equal value where it has one; every value stays as it was.
     void append(LibraryAPIItem* item);
 
     // The fabric-list scan and the per-kind sample catalogue; each appends.
