@@ -42,6 +42,7 @@ private slots:
     void searchWithMoreDistinctValuesThanCodes();
     void searchLeavesItemsUnchanged();
     void searchReturnsCopies();
+    void sharedValuesStayIndependent();
     void positionsAndTheirItems();
     void lookupTakesFirstIdIgnoringCase();
     void lookupMissLeavesOutputsUntouched();
@@ -242,6 +243,28 @@ void APIStorageTest::searchReturnsCopies()
     QVERIFY(storage->GetItemWithID("A", stored));
     QCOMPARE(stored.itemName, QString("a.obj"));
     QCOMPARE(stored.metaData.value("use").toString(), QString("obj"));
+}
+
+void APIStorageTest::sharedValuesStayIndependent()
+{
+    // Two items with equal paths and metadata, which the storage keeps as one shared copy:
+    // a copy changed leaves the other copy and both stored items as they were.
+    APIStorage* storage = APIStorage::getInstance();
+    TestItem("A").name("a.obj").file("shared.obj").meta("use", "obj").store();
+    TestItem("B").name("b.obj").file("shared.obj").meta("use", "obj").store();
+    std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), {});
+    QCOMPARE(found.size(), std::size_t(2));
+    found[0].metaData.insert("use", "changed");
+    found[0].sampleItem.filePath[0] = QLatin1Char('S');
+    QCOMPARE(found[1].metaData.value("use").toString(), QString("obj"));
+    QCOMPARE(found[1].sampleItem.filePath, QString("shared.obj"));
+
+    for (const char* id : {"A", "B"}) {
+        LibraryAPIItem stored;
+        QVERIFY(storage->GetItemWithID(id, stored));
+        QCOMPARE(stored.metaData.value("use").toString(), QString("obj"));
+        QCOMPARE(stored.sampleItem.filePath, QString("shared.obj"));
+    }
 }
 
 void APIStorageTest::positionsAndTheirItems()
