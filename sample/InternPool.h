@@ -24,9 +24,51 @@ struct MetaDataHash
     }
 };
 
+// Two metadata maps are one value only when each value has the same type and the same
+// contents: QVariant's own == converts (1 equals "01" and " 1", true equals "1", two
+// date-times at one instant in other offsets are equal), and a pooled copy taken on that
+// word would change what an item holds and how it is written.
+struct MetaDataEqual
+{
+    bool operator()(const QMap<QString, QVariant>& first, const QMap<QString, QVariant>& second) const
+    {
+        if (first.size() != second.size())
+            return false;
+        for (auto a = first.constBegin(), b = second.constBegin(); a != first.constEnd(); ++a, ++b) {
+            if (a.key() != b.key() || !sameValue(a.value(), b.value()))
+                return false;
+        }
+        return true;
+    }
+
+    // Only maps whose values are texts are pooled, so that the relation above is exact
+    // equality; any other map keeps its own copy.
+    static bool poolable(const QMap<QString, QVariant>& map)
+    {
+        for (const QVariant& value : map) {
+            if (value.userType() != QMetaType::QString)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static bool sameValue(const QVariant& a, const QVariant& b)
+    {
+        return a.userType() == b.userType() && a.userType() == QMetaType::QString
+            && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    }
+};
+
 struct TextHash
 {
     size_t operator()(const QString& text) const { return qHash(text); }
+};
+
+struct TextEqual
+{
+    bool operator()(const QString& first, const QString& second) const { return first == second; }
+    static bool poolable(const QString&) { return true; }
 };
 
 // Equal values kept once. Each distinct value gets a code, its place in the pool, counted
@@ -34,7 +76,7 @@ struct TextHash
 // holder that changes its value detaches and the others keep theirs). At most capacity
 // distinct values are kept, so that a stream of values that never repeat cannot make it
 // grow without end; a value that finds no room has no code.
-template <typename Value, typename Hash> class InternPool
+template <typename Value, typename Hash, typename Equal> class InternPool
 {
 public:
     static constexpr int NO_CODE = -1;
@@ -58,9 +100,12 @@ public:
         return code;
     }
 
-    // value made to share the pool's copy of it, where the pool has (or takes) one.
+    // value made to share the pool's copy of it, where the pool has (or takes) one and the
+    // value is one that the pool keeps.
     void intern(Value& value)
     {
+        if (!Equal::poolable(value))
+            return;
         const int code = codeOf(value);
         if (code != NO_CODE)
             value = values[size_t(code)];
@@ -78,10 +123,10 @@ public:
 private:
     int capacity;
     std::vector<Value> values;
-    std::unordered_map<Value, int, Hash> codes;
+    std::unordered_map<Value, int, Hash, Equal> codes;
 };
 
-using TextPool = InternPool<QString, TextHash>;
-using MetaDataPool = InternPool<QMap<QString, QVariant>, MetaDataHash>;
+using TextPool = InternPool<QString, TextHash, TextEqual>;
+using MetaDataPool = InternPool<QMap<QString, QVariant>, MetaDataHash, MetaDataEqual>;
 
 } // namespace ZEVAPISample
