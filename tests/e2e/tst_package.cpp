@@ -119,6 +119,7 @@ void PackageTest::packageHoldsTheTreeAndItsDocuments()
                           QStringLiteral("./usr/lib/zev/plugins/libZevLibraryAPI_Plugin.so.1"),
                           doc + QStringLiteral("/README"), doc + QStringLiteral("/copyright"),
                           QStringLiteral("./usr/share/man/man1/zevhost.1.gz"),
+                          QStringLiteral("./usr/share/zev/sync_service/fault_schedule.py"),
                           QStringLiteral("./usr/share/zev/sync_service/make_test_certs.sh"),
                           QStringLiteral("./usr/share/zev/sync_service/sync_service.py"),
                           QStringLiteral("./usr/share/zev/window-images/c1.png"),
