@@ -15,6 +15,8 @@ The driver marks each click on the service's standard input:
               (listens again otherwise), and answers "CLICK <n> <behaviour>"
     finish    the click is over: the service waits until its connections have ended (at most
               a few seconds), listens again, and answers "FINISHED <n>"
+    behaviours  answers "BEHAVIOURS" and the names of the behaviours it draws from, in the
+              table's order
 
 and reads, per connection, one JSON line in the record file, written when the connection ends:
 
@@ -299,6 +301,8 @@ class FaultServer:
             with self.state:
                 self.set_listening(True)
             reply = "FINISHED %d" % self.click
+        elif command == "behaviours":
+            reply = " ".join(["BEHAVIOURS"] + self.schedule.names)
         else:
             reply = "ERROR unknown command %r" % command
         sys.stdout.write(reply + "\n")
@@ -454,11 +458,13 @@ class FaultServer:
         if ending == "reset":
             end_reset(tls)
         elif ending == "close_notify":
+            # The alert goes out at once; the client's own close_notify is not waited for.
             try:
-                tls.settimeout(0.2)
+                tls.setblocking(False)
                 tls.unwrap()
             except (ssl.SSLError, OSError, ValueError):
                 pass
+            end_bare(tls)
         else:
             end_bare(tls)
 
