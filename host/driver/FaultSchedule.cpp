@@ -12,6 +12,7 @@ namespace {
 
 // A click's connections end within the service's own wait; this covers a busy machine.
 constexpr int commandTimeoutMs = 30000;
+constexpr int soakLifetimeSeconds = 7 * 24 * 3600;
 
 } // namespace
 
@@ -60,6 +61,9 @@ bool FaultSchedule::start(TestSyncService::Options options, quint32 seed, const 
                            << QString::number(dripIntervalMs);
     if (!weights.isEmpty())
         options.extraArguments << QStringLiteral("--fault-weights") << weights;
+    // A soak lasts as long as its clicks, past the service's usual lifetime (the last value
+    // given counts); the service still ends when its starter's standard input closes.
+    options.extraArguments << QStringLiteral("--max-seconds") << QString::number(soakLifetimeSeconds);
     return service.start(options);
 }
 
