@@ -445,6 +445,8 @@ void Upload_ExchangeTrustSets(benchmark::State& state)
     alone.setCaCertificates(QSslCertificate::fromPath(TestSyncService::caFile()));
     alone.setPeerVerifyMode(QSslSocket::VerifyPeer);
     const int requestsBefore = syncService->requests().size();
+    const ZEVAPI::HttpsExchangeTimeouts timeouts {ZEVAPI::RuntimeSettings::transferTimeoutMs(),
+                                                  ZEVAPI::RuntimeSettings::transferDeadlineMs()};
     const ZEVAPI::HttpsRequest request {
         syncUrl(), QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, SYNC_BODY};
     std::vector<double> fullMs, aloneMs, ratio;
@@ -456,10 +458,10 @@ void Upload_ExchangeTrustSets(benchmark::State& state)
             const int which = (turn + i) % 2;
             const QSslConfiguration& tls = which == 0 ? *full : alone;
             // Once untimed, so that the timed exchange resumes a session made with tls.
-            failed = !ZEVAPI::exchangeOverHttps(request, tls, QEventLoop::AllEvents).succeeded() || failed;
+            failed = !ZEVAPI::exchangeOverHttps(request, tls, timeouts, QEventLoop::AllEvents).succeeded() || failed;
             QElapsedTimer clock;
             clock.start();
-            failed = !ZEVAPI::exchangeOverHttps(request, tls, QEventLoop::AllEvents).succeeded() || failed;
+            failed = !ZEVAPI::exchangeOverHttps(request, tls, timeouts, QEventLoop::AllEvents).succeeded() || failed;
             ms[which] = double(clock.nsecsElapsed()) / 1e6;
         }
         turn ^= 1;

@@ -28,4 +28,17 @@ constexpr char SYNC_WINDOW_COMMAND[] = "BUTTON1";
 constexpr int SYNC_SERVICE_PORT = 55862;
 constexpr char SYNC_SERVICE_PATH[] = "/api/sync/sync-zev";
 
+// The titles of UPLOAD's message boxes: a failed or refused sync (the trailing blank
+// belongs to it), and what the user did or should know of a sync (a cancel after the
+// request went out, files missing from a sync done).
+constexpr char CONNECTION_ERROR_TITLE[] = "Connection error ";
+constexpr char SYNC_NOTICE_TITLE[] = "Tandro SYNC";
+
+// The dynamic property that each of UPLOAD's message boxes carries, with what the sync
+// service can be known to have done: it took the garment, it did not, or that is unknown.
+constexpr char SYNC_OUTCOME_PROPERTY[] = "syncOutcome";
+constexpr char SYNC_OUTCOME_DONE[] = "done";
+constexpr char SYNC_OUTCOME_NOT_SYNCED[] = "notSynced";
+constexpr char SYNC_OUTCOME_UNKNOWN[] = "unknown";
+
 } // namespace ZEVAPI

@@ -11,7 +11,6 @@ namespace ZEVAPI {
 namespace {
 
 using State = HttpAnswerReader::State;
-using Part = HttpAnswerReader::Part;
 
 bool isDigit(char c)
 {
@@ -47,10 +46,10 @@ QByteArray trimmedBlanks(const QByteArray& text)
 }
 
 // "HTTP/1.1 200 OK" or "HTTP/1.0 200" (the reason may be missing): three digits from 100
-// to 599 after one of the two versions.
+// to 599 after one of the two versions. A reason phrase never holds a CR.
 bool readStatusLine(const QByteArray& line, int& status, QByteArray& reason)
 {
-    if (!line.startsWith("HTTP/1.1 ") && !line.startsWith("HTTP/1.0 "))
+    if ((!line.startsWith("HTTP/1.1 ") && !line.startsWith("HTTP/1.0 ")) || line.contains('\r'))
         return false;
     constexpr int codeAt = 9;
     if (line.size() < codeAt + 3 || (line.size() > codeAt + 3 && line.at(codeAt + 3) != ' '))
@@ -109,200 +108,225 @@ bool readChunkSize(const QByteArray& line, qint64& size)
     return true;
 }
 
-void startHead(HttpAnswerReader& reader, Part part)
-{
-    reader.part = part;
-    reader.headBytes = 0;
-    reader.headFields = 0;
-    reader.lastFieldFramesBody = false;
-}
+} // namespace
 
-// How long the line being read may grow, its line end included.
-int lineLimit(const HttpAnswerReader& reader)
+// The reading steps, which alone see the reader's own counts.
+struct HttpAnswerParser
 {
-    switch (reader.part) {
-    case Part::StatusLine:
-        return HTTP_STATUS_LINE_BYTES + 2;
-    case Part::Headers:
-    case Part::Trailers:
-        return HTTP_HEADER_SECTION_BYTES - reader.headBytes;
-    case Part::ChunkSizeLine:
-        return HTTP_CHUNK_SIZE_LINE_BYTES + 2;
-    case Part::ChunkDataEnd:
-        return 2;
-    default:
-        break;
-    }
-    return 0;
-}
+    using Part = HttpAnswerReader::Part;
 
-// The head of an answer is whole: an interim one is skipped, a final one tells how its
-// body ends.
-void endHead(HttpAnswerReader& reader)
-{
-    if (reader.headStatus < 200 && reader.headStatus != 101) {
-        reader.contentLength = -1;
-        reader.chunked = false;
-        reader.transferCoded = false;
-        startHead(reader, Part::StatusLine);
-        return;
+    static void startHead(HttpAnswerReader& reader, Part part)
+    {
+        reader.part = part;
+        reader.headBytes = 0;
+        reader.headFields = 0;
+        reader.lastFieldFramesBody = false;
     }
-    reader.finalHeadRead = true;
-    reader.status = reader.headStatus;
-    reader.reason = reader.headReason;
-    const bool bodiless = reader.status == 101 || reader.status == 204 || reader.status == 304
-        || (!reader.transferCoded && reader.contentLength == 0);
-    if (bodiless) {
-        reader.state = State::Complete;
-    } else if (reader.transferCoded && reader.chunked) {
-        startHead(reader, Part::ChunkSizeLine);
-    } else if (!reader.transferCoded && reader.contentLength > 0) {
-        reader.part = Part::LengthBody;
-        reader.bodyLeft = reader.contentLength;
-    } else {
-        // Another coding last, or no length: the body ends with the connection.
-        reader.part = Part::BodyToClose;
-    }
-}
 
-// One header line of the head (not its end).
-bool readHeaderLine(HttpAnswerReader& reader, const QByteArray& line)
-{
-    if (isBlank(line.at(0))) {
-        // A folded continuation of the field before; it may not change how the body is framed.
-        return reader.headFields > 0 && !reader.lastFieldFramesBody;
+    // How long the line being read may grow, its line end included.
+    static int lineLimit(const HttpAnswerReader& reader)
+    {
+        switch (reader.part) {
+        case Part::StatusLine:
+            return HTTP_STATUS_LINE_BYTES + 2 - reader.headBytes;
+        case Part::Headers:
+        case Part::Trailers:
+            return HTTP_HEADER_SECTION_BYTES - reader.headBytes;
+        case Part::ChunkSizeLine:
+            return HTTP_CHUNK_SIZE_LINE_BYTES + 2;
+        case Part::ChunkDataEnd:
+            return 2;
+        default:
+            break;
+        }
+        return 0;
     }
-    if (++reader.headFields > HTTP_HEADER_FIELDS)
-        return false;
-    const int colon = line.indexOf(':');
-    if (colon < 0 || !isToken(line.left(colon)))
-        return false;
-    const QByteArray name = line.left(colon).toLower();
-    const QByteArray value = trimmedBlanks(line.mid(colon + 1));
-    reader.lastFieldFramesBody = false;
-    if (name == "content-length") {
-        reader.lastFieldFramesBody = true;
-        return readContentLength(value, reader.contentLength);
+
+    // The head of an answer is whole: an interim one is skipped, a final one tells how its
+    // body ends.
+    static void endHead(HttpAnswerReader& reader)
+    {
+        if (reader.headStatus < 200 && reader.headStatus != 101) {
+            reader.contentLength = -1;
+            reader.chunked = false;
+            reader.transferCoded = false;
+            startHead(reader, Part::StatusLine);
+            return;
+        }
+        reader.finalHeadRead = true;
+        reader.status = reader.headStatus;
+        reader.reason = reader.headReason;
+        const bool bodiless = reader.status == 101 || reader.status == 204 || reader.status == 304
+            || (!reader.transferCoded && reader.contentLength == 0);
+        if (bodiless) {
+            reader.state = State::Complete;
+        } else if (reader.transferCoded && reader.chunked) {
+            startHead(reader, Part::ChunkSizeLine);
+        } else if (!reader.transferCoded && reader.contentLength > 0) {
+            reader.part = Part::LengthBody;
+            reader.bodyLeft = reader.contentLength;
+        } else {
+            // Another coding last, or no length: the body ends with the connection.
+            reader.part = Part::BodyToClose;
+        }
     }
-    if (name == "transfer-encoding") {
-        reader.lastFieldFramesBody = true;
-        reader.transferCoded = true;
-        // The codings apply in the order listed; the body's end is known only when the
-        // last of them is chunked.
-        const QList<QByteArray> codings = value.split(',');
-        for (auto coding = codings.crbegin(); coding != codings.crend(); ++coding) {
-            const QByteArray name = trimmedBlanks(*coding).toLower();
-            if (!name.isEmpty()) {
-                reader.chunked = name == "chunked";
-                break;
+
+    // One header line of the head (not its end).
+    static bool readHeaderLine(HttpAnswerReader& reader, const QByteArray& line)
+    {
+        if (isBlank(line.at(0))) {
+            // A folded continuation of the field before; it may not change how the body is framed.
+            return reader.headFields > 0 && !reader.lastFieldFramesBody;
+        }
+        if (++reader.headFields > HTTP_HEADER_FIELDS)
+            return false;
+        const int colon = line.indexOf(':');
+        if (colon < 0 || !isToken(line.left(colon)))
+            return false;
+        const QByteArray name = line.left(colon).toLower();
+        const QByteArray value = trimmedBlanks(line.mid(colon + 1));
+        reader.lastFieldFramesBody = false;
+        if (name == "content-length") {
+            reader.lastFieldFramesBody = true;
+            return readContentLength(value, reader.contentLength);
+        }
+        if (name == "transfer-encoding") {
+            reader.lastFieldFramesBody = true;
+            reader.transferCoded = true;
+            // The codings apply in the order listed; the body's end is known only when the
+            // last of them is chunked.
+            const QList<QByteArray> codings = value.split(',');
+            for (auto coding = codings.crbegin(); coding != codings.crend(); ++coding) {
+                const QByteArray name = trimmedBlanks(*coding).toLower();
+                if (!name.isEmpty()) {
+                    reader.chunked = name == "chunked";
+                    break;
+                }
             }
         }
-    }
-    return true;
-}
-
-// One whole line, its line end removed; false when the answer cannot be read.
-bool readLine(HttpAnswerReader& reader, const QByteArray& line)
-{
-    switch (reader.part) {
-    case Part::StatusLine:
-        if (line.size() > HTTP_STATUS_LINE_BYTES || !readStatusLine(line, reader.headStatus, reader.headReason))
-            return false;
-        startHead(reader, Part::Headers);
         return true;
-    case Part::Headers:
-        if (line.isEmpty()) {
-            endHead(reader);
+    }
+
+    // One whole line, its line end removed (lineBytes counts it with its line end); false when
+    // the answer cannot be read. Before the status line, headBytes and headFields count the
+    // empty lines skipped.
+    static bool readLine(HttpAnswerReader& reader, const QByteArray& line, int lineBytes)
+    {
+        if (reader.part == Part::Headers || reader.part == Part::Trailers)
+            reader.headBytes += lineBytes;
+        switch (reader.part) {
+        case Part::StatusLine:
+            if (line.isEmpty() && reader.headFields < HTTP_EMPTY_LINES_BEFORE_STATUS) {
+                ++reader.headFields;
+                reader.headBytes += lineBytes;
+                return true;
+            }
+            if (reader.headBytes + line.size() > HTTP_STATUS_LINE_BYTES
+                || !readStatusLine(line, reader.headStatus, reader.headReason))
+                return false;
+            startHead(reader, Part::Headers);
+            return true;
+        case Part::Headers:
+            if (line.isEmpty()) {
+                endHead(reader);
+                return true;
+            }
+            return readHeaderLine(reader, line);
+        case Part::ChunkSizeLine: {
+            qint64 size = 0;
+            if (line.size() > HTTP_CHUNK_SIZE_LINE_BYTES || !readChunkSize(line, size))
+                return false;
+            if (size == 0) {
+                startHead(reader, Part::Trailers);
+            } else {
+                reader.part = Part::ChunkData;
+                reader.bodyLeft = size;
+            }
             return true;
         }
-        return readHeaderLine(reader, line);
-    case Part::ChunkSizeLine: {
-        qint64 size = 0;
-        if (line.size() > HTTP_CHUNK_SIZE_LINE_BYTES || !readChunkSize(line, size))
-            return false;
-        if (size == 0) {
-            startHead(reader, Part::Trailers);
-        } else {
-            reader.part = Part::ChunkData;
-            reader.bodyLeft = size;
-        }
-        return true;
-    }
-    case Part::ChunkDataEnd:
-        if (!line.isEmpty())
-            return false;
-        reader.part = Part::ChunkSizeLine;
-        return true;
-    case Part::Trailers:
-        if (line.isEmpty()) {
-            reader.state = State::Complete;
+        case Part::ChunkDataEnd:
+            if (!line.isEmpty())
+                return false;
+            reader.part = Part::ChunkSizeLine;
             return true;
+        case Part::Trailers:
+            if (line.isEmpty()) {
+                reader.state = State::Complete;
+                return true;
+            }
+            return ++reader.headFields <= HTTP_HEADER_FIELDS;
+        default:
+            break;
         }
-        return ++reader.headFields <= HTTP_HEADER_FIELDS;
-    default:
-        break;
+        return false;
     }
-    return false;
-}
 
-bool readsLines(Part part)
-{
-    return part != Part::LengthBody && part != Part::ChunkData && part != Part::BodyToClose;
-}
+    static bool readsLines(Part part)
+    {
+        return part != Part::LengthBody && part != Part::ChunkData && part != Part::BodyToClose;
+    }
 
-} // namespace
+    static qsizetype read(HttpAnswerReader& reader, const char* data, qsizetype size)
+    {
+        qsizetype at = 0;
+        while (at < size && reader.state == State::Reading) {
+            if (!readsLines(reader.part)) {
+                const qsizetype left = size - at;
+                if (reader.part == Part::BodyToClose)
+                    return size;
+                const qsizetype count = qsizetype(qMin<qint64>(reader.bodyLeft, left));
+                reader.bodyLeft -= count;
+                at += count;
+                if (reader.bodyLeft == 0) {
+                    if (reader.part == Part::LengthBody)
+                        reader.state = State::Complete;
+                    else
+                        reader.part = Part::ChunkDataEnd;
+                }
+                continue;
+            }
+            const char* end = static_cast<const char*>(std::memchr(data + at, '\n', size_t(size - at)));
+            const qsizetype piece = end ? qsizetype(end - (data + at)) : size - at;
+            const int limit = lineLimit(reader);
+            // The line end counts too: a line that fills its limit without one is over it.
+            if (reader.line.size() + piece + (end ? 1 : 0) > limit) {
+                reader.state = State::Unreadable;
+                break;
+            }
+            if (reader.line.capacity() < limit)
+                reader.line.reserve(qMax(limit, HTTP_STATUS_LINE_BYTES + 2));
+            reader.line.append(data + at, int(piece));
+            at += piece;
+            if (!end)
+                break;
+            ++at;
+            const int lineBytes = reader.line.size() + 1;
+            if (reader.line.endsWith('\r'))
+                reader.line.chop(1);
+            const bool readable = readLine(reader, reader.line, lineBytes);
+            reader.line.resize(0);
+            if (!readable)
+                reader.state = State::Unreadable;
+        }
+        return at;
+    }
+
+    static void end(HttpAnswerReader& reader, bool closeNotified)
+    {
+        if (reader.state != State::Reading)
+            return;
+        reader.state = reader.part == Part::BodyToClose && closeNotified ? State::Complete : State::CutShort;
+    }
+};
 
 qsizetype readHttpAnswer(HttpAnswerReader& reader, const char* data, qsizetype size)
 {
-    qsizetype at = 0;
-    while (at < size && reader.state == State::Reading) {
-        if (!readsLines(reader.part)) {
-            const qsizetype left = size - at;
-            if (reader.part == Part::BodyToClose)
-                return size;
-            const qsizetype count = qsizetype(qMin<qint64>(reader.bodyLeft, left));
-            reader.bodyLeft -= count;
-            at += count;
-            if (reader.bodyLeft == 0) {
-                if (reader.part == Part::LengthBody)
-                    reader.state = State::Complete;
-                else
-                    reader.part = Part::ChunkDataEnd;
-            }
-            continue;
-        }
-        const char* end = static_cast<const char*>(std::memchr(data + at, '\n', size_t(size - at)));
-        const qsizetype piece = end ? qsizetype(end - (data + at)) : size - at;
-        const int limit = lineLimit(reader);
-        // The line end counts too: a line that fills its limit without one is over it.
-        if (reader.line.size() + piece + (end ? 1 : 0) > limit) {
-            reader.state = State::Unreadable;
-            break;
-        }
-        if (reader.line.capacity() < limit)
-            reader.line.reserve(qMax(limit, HTTP_STATUS_LINE_BYTES + 2));
-        reader.line.append(data + at, int(piece));
-        at += piece;
-        if (!end)
-            break;
-        ++at;
-        if (reader.part == Part::Headers || reader.part == Part::Trailers)
-            reader.headBytes += reader.line.size() + 1;
-        if (reader.line.endsWith('\r'))
-            reader.line.chop(1);
-        const bool readable = readLine(reader, reader.line);
-        reader.line.resize(0);
-        if (!readable)
-            reader.state = State::Unreadable;
-    }
-    return at;
+    return HttpAnswerParser::read(reader, data, size);
 }
 
-void endHttpAnswer(HttpAnswerReader& reader)
+void endHttpAnswer(HttpAnswerReader& reader, bool closeNotified)
 {
-    if (reader.state != State::Reading)
-        return;
-    reader.state = reader.part == Part::BodyToClose ? State::Complete : State::CutShort;
+    HttpAnswerParser::end(reader, closeNotified);
 }
 
 } // namespace ZEVAPI

@@ -3,13 +3,16 @@
 #include "core/HttpsExchange.h"
 
 #include "core/HttpAnswer.h"
-#include "core/RuntimeSettings.h"
+#include "core/WipeSecret.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QSslError>
 #include <QSslSocket>
 #include <QTimer>
+
+#include <optional>
 
 namespace ZEVAPI {
 
@@ -58,6 +61,46 @@ QString connectionClosedText()
     return QCoreApplication::translate("QHttp", "Connection closed");
 }
 
+// The socket's text for a close that TLS close_notify announced; a bare TCP close gets
+// another, though both are RemoteHostClosedError.
+QString closeNotifiedText()
+{
+    return QCoreApplication::translate("QSslSocket", "The TLS/SSL connection has been closed");
+}
+
+// The proxy that Qt's network access manager takes for a request to url: the first that
+// the application's proxy factory gives for it (by default the system's: for https,
+// https_proxy, then http_proxy, unless no_proxy names the host; never one for a loopback
+// host) that can carry a TLS connection. None when the factory gives no such proxy.
+std::optional<QNetworkProxy> proxyFor(const QUrl& url)
+{
+    for (const QNetworkProxy& proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url))) {
+        if (proxy.capabilities() & QNetworkProxy::TunnelingCapability)
+            return proxy;
+    }
+    return std::nullopt;
+}
+
+// Qt's own errors for a proxy that failed the connection; its HTTP proxy's refusal (403,
+// 405, "Proxy denied connection") comes as an access error.
+bool isProxyFailure(QAbstractSocket::SocketError error, const QNetworkProxy& proxy)
+{
+    switch (error) {
+    case QAbstractSocket::SocketAccessError:
+        return proxy.type() != QNetworkProxy::NoProxy;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
 // The request line's target, as Qt's HTTP layer writes it: path (normalised; "/" when
 // empty) and query, fully encoded.
 QByteArray requestTarget(const QUrl& url)
@@ -102,14 +145,6 @@ QByteArray requestBytes(const HttpsRequest& request)
     return bytes;
 }
 
-// Overwrites a copy of the request or of a session (they may hold secrets) before letting it go.
-void wipe(QByteArray& bytes)
-{
-    if (bytes.isDetached())
-        bytes.fill('\0');
-    bytes.clear();
-}
-
 // The TLS session of the last exchange that ended well, and what it was made with: it is
 // offered for resumption only to the same host and port under the same configuration. One
 // entry; a connection is never kept, only what lets the next one skip the full handshake.
@@ -135,7 +170,7 @@ QByteArray keptTicketFor(const QString& host, quint16 port, const QSslConfigurat
     if (kept.ticket.isEmpty())
         return QByteArray();
     if (!(kept.tls == tls)) {
-        wipe(kept.ticket);
+        wipeSecret(kept.ticket);
         kept = KeptSession();
         return QByteArray();
     }
@@ -147,7 +182,7 @@ void keepSession(const QString& host, quint16 port, const QSslConfiguration& tls
     if (ticket.isEmpty())
         return;
     KeptSession& kept = keptSession();
-    wipe(kept.ticket);
+    wipeSecret(kept.ticket);
     kept = {host, port, tls, ticket};
 }
 
@@ -167,17 +202,21 @@ public:
 
 private:
     void prepareSocket();
+    void sendRequest();
     void wrote(qint64 plainBytes);
+    void encryptedWrote(qint64 encryptedBytes);
     void readAnswer();
     void closed();
     void failed(QAbstractSocket::SocketError error);
     void judgeAnswer();
     void end(Error error, const QString& text = QString());
+    void closeConnection();
 
     // The request as it goes on the wire.
     QByteArray wireRequest;
     const QString host;
     const quint16 port;
+    const std::optional<QNetworkProxy> proxy;
     // The caller's configuration, as its session is kept under it.
     const QSslConfiguration tls;
     QTimer silence;
@@ -185,7 +224,14 @@ private:
     QEventLoop loop;
     HttpAnswerReader answer;
     QList<QSslError> sslErrors;
+    // The request's bytes that the socket has encrypted; the encrypted bytes that have left
+    // it, and how many of them the handshake had handed it before the request (-1 until
+    // the request is written).
     qint64 plainWritten = 0;
+    qint64 encryptedLeft = 0;
+    qint64 handshakeBytes = -1;
+    // The service announced its close with TLS close_notify.
+    bool closeNotified = false;
     bool ended = false;
     HttpsExchangeResult result;
     // Last, so that it goes first, while everything its signals reach still exists.
@@ -204,6 +250,7 @@ HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguratio
     : wireRequest(requestBytes(request))
     , host(request.url.host())
     , port(quint16(request.url.port(443)))
+    , proxy(proxyFor(request.url))
     , tls(tls)
 {
     prepareSocket();
@@ -217,8 +264,8 @@ HttpsExchange::HttpsExchange(const HttpsRequest& request, const QSslConfiguratio
 
 HttpsExchange::~HttpsExchange()
 {
-    socket.abort();
-    wipe(wireRequest);
+    closeConnection();
+    wipeSecret(wireRequest);
 }
 
 // Everything about the connection and its TLS is set here, before it is opened. The session
@@ -231,6 +278,8 @@ void HttpsExchange::prepareSocket()
     configuration.setSessionTicket(keptTicketFor(host, port, tls));
     socket.setSslConfiguration(configuration);
     socket.setReadBufferSize(SOCKET_BUFFER_BYTES);
+    if (proxy)
+        socket.setProxy(*proxy);
     QObject::connect(&socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors),
                      [this](const QList<QSslError>& errors) {
                          // Kept to tell an untrusted certificate from one for another host; never ignored.
@@ -243,15 +292,16 @@ void HttpsExchange::prepareSocket()
         silence.start();
     });
     // The request goes out only over a verified connection, and never after the end (a
-    // cancel during the handshake).
+    // cancel during the handshake): from the event loop, once the socket has handed on the
+    // handshake's last bytes, so that they are not counted as the request's.
     QObject::connect(&socket, &QSslSocket::encrypted, [this] {
         if (ended)
             return;
         silence.start();
-        socket.write(wireRequest);
+        QTimer::singleShot(0, &socket, [this] { sendRequest(); });
     });
     QObject::connect(&socket, &QSslSocket::bytesWritten, [this](qint64 bytes) { wrote(bytes); });
-    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, [this](qint64) { wrote(0); });
+    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, [this](qint64 bytes) { encryptedWrote(bytes); });
     QObject::connect(&socket, &QSslSocket::readyRead, [this] { readAnswer(); });
     QObject::connect(&socket, &QSslSocket::disconnected, [this] { closed(); });
     QObject::connect(&socket, &QSslSocket::errorOccurred,
@@ -262,6 +312,11 @@ HttpsExchangeResult HttpsExchange::run(QEventLoop::ProcessEventsFlags flags, Htt
 {
     if (cancel && cancel->cancelled()) {
         result.error = Error::Cancelled;
+        return result;
+    }
+    if (!proxy) {
+        result.error = Error::ProxyFailed;
+        result.errorText = QCoreApplication::translate("QNetworkReplyHttpImpl", "No suitable proxy found");
         return result;
     }
     if (cancel)
@@ -278,14 +333,35 @@ HttpsExchangeResult HttpsExchange::run(QEventLoop::ProcessEventsFlags flags, Htt
     return result;
 }
 
+void HttpsExchange::sendRequest()
+{
+    if (ended)
+        return;
+    handshakeBytes = encryptedLeft + socket.encryptedBytesToWrite();
+    socket.write(wireRequest);
+}
+
+// The socket has encrypted plainBytes more of the request. Qt tells so as soon as they are
+// in its TLS buffer, before any of them is handed to the network: nothing has left yet.
 void HttpsExchange::wrote(qint64 plainBytes)
 {
     if (ended)
         return;
     silence.start();
     plainWritten += plainBytes;
-    result.requestStarted = result.requestStarted || plainWritten > 0;
-    if (plainWritten >= wireRequest.size() && socket.bytesToWrite() == 0 && socket.encryptedBytesToWrite() == 0)
+}
+
+// Encrypted bytes have left the socket. Once the whole request is encrypted, its last
+// encrypted byte has left when nothing waits to leave.
+void HttpsExchange::encryptedWrote(qint64 encryptedBytes)
+{
+    if (ended)
+        return;
+    silence.start();
+    encryptedLeft += encryptedBytes;
+    if (handshakeBytes >= 0 && encryptedLeft > handshakeBytes)
+        result.requestStarted = true;
+    if (plainWritten >= wireRequest.size() && socket.encryptedBytesToWrite() == 0)
         result.requestWritten = true;
 }
 
@@ -310,7 +386,7 @@ void HttpsExchange::closed()
     readAnswer();
     if (ended)
         return;
-    endHttpAnswer(answer);
+    endHttpAnswer(answer, closeNotified);
     judgeAnswer();
 }
 
@@ -318,8 +394,14 @@ void HttpsExchange::failed(QAbstractSocket::SocketError error)
 {
     if (ended)
         return;
+    if (isProxyFailure(error, *proxy)) {
+        end(Error::ProxyFailed, socket.errorString());
+        return;
+    }
     switch (error) {
     case QAbstractSocket::RemoteHostClosedError:
+        // Told apart by the text alone; read now, before a later error replaces it.
+        closeNotified = closeNotified || socket.errorString() == closeNotifiedText();
         closed();
         return;
     case QAbstractSocket::ConnectionRefusedError:
@@ -377,8 +459,20 @@ void HttpsExchange::end(Error error, const QString& text)
         result.reason = QString::fromLatin1(answer.reason);
     }
     // Closed from the event loop, not from inside the socket's own signal.
-    QTimer::singleShot(0, &socket, [this] { socket.abort(); });
+    QTimer::singleShot(0, &socket, [this] { closeConnection(); });
     loop.quit();
+}
+
+// A connection whose answer came whole ends with TLS close_notify, so that the service sees
+// a clean end; whatever is left then (every other ending, or a close_notify the network
+// does not take at once) is reset. Nothing waits for the service.
+void HttpsExchange::closeConnection()
+{
+    if (answer.state == HttpAnswerReader::State::Complete && socket.state() == QAbstractSocket::ConnectedState) {
+        socket.disconnectFromHost();
+        socket.flush();
+    }
+    socket.abort();
 }
 
 HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
@@ -387,13 +481,6 @@ HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslCon
 {
     HttpsExchange exchange(request, tls, timeouts);
     return exchange.run(flags, cancel);
-}
-
-HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
-                                      QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel)
-{
-    const HttpsExchangeTimeouts timeouts {RuntimeSettings::transferTimeoutMs(), RuntimeSettings::transferDeadlineMs()};
-    return exchangeOverHttps(request, tls, timeouts, flags, cancel);
 }
 
 } // namespace ZEVAPI

@@ -32,12 +32,14 @@ struct HttpsExchangeResult
         None,
         // A final answer outside 2xx (a redirect included): status and reason as received.
         Status,
-        // The connection closed before a final answer's head came whole.
+        // The connection closed before a final answer's head came whole: after the whole
+        // request (requestWritten), or during it (requestStarted alone).
         ClosedBeforeAnswer,
         // Nothing accepted the connection at the host and port.
         ConnectionRefused,
-        // The proxy that the system's proxy settings name for the URL refused or failed the
-        // connection ("Proxy denied connection", "Authentication required", ...): errorText
+        // The proxy taken for the URL (see exchangeOverHttps) refused or failed the
+        // connection ("Proxy denied connection", "Authentication required", ...), or the
+        // proxy settings give none that can carry TLS ("No suitable proxy found"): errorText
         // is Qt's text. No byte of the request reached the service.
         ProxyFailed,
         // The host name did not resolve.
@@ -58,9 +60,10 @@ struct HttpsExchangeResult
         // The wait ended before the exchange did, for another reason than the exchange's
         // own: the application is quitting (QCoreApplication::exit()).
         Interrupted,
-        // Any other failure of the connection or of TLS (an answer cut short among them:
-        // errorText "Connection closed", status and reason those of the final answer whose
-        // body was cut): errorText says which.
+        // Any other failure of the connection or of TLS (an answer cut short among them,
+        // a body read to the close that ended with a bare TCP close, without TLS
+        // close_notify, too: errorText "Connection closed", status and reason those of the
+        // final answer whose body was cut): errorText says which.
         Network,
     };
 
@@ -85,11 +88,12 @@ struct HttpsExchangeResult
     // The network layer's text for a failure of the connection or of TLS, in the words
     // (and translation) of Qt's own HTTP layer; empty for the other kinds.
     QString errorText;
-    // Every byte of the request left the socket as encrypted bytes. False: no whole request
-    // reached the service. True: the service may have it, whatever the result.
+    // Every byte of the request left the socket as encrypted bytes, handed to the network
+    // (not merely taken into the socket's TLS buffer). False: no whole request reached the
+    // service. True: the service may have it, whatever the result.
     bool requestWritten = false;
-    // At least one byte of the request left the socket as encrypted bytes. False: nothing of
-    // the request was sent.
+    // At least one encrypted byte of the request (the handshake's not counted) left the
+    // socket. False: nothing of the request was sent.
     bool requestStarted = false;
 
     bool succeeded() const { return error == Error::None; }
@@ -111,7 +115,7 @@ struct HttpsExchangeResult
 //
 //     HttpsExchangeCancel cancel;
 //     QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel.cancel(); });
-//     const HttpsExchangeResult result = exchangeOverHttps(request, tls, flags, &cancel);
+//     const HttpsExchangeResult result = exchangeOverHttps(request, tls, timeouts, flags, &cancel);
 //     if (result.error == HttpsExchangeResult::Error::Cancelled && !result.requestWritten)
 //         ... nothing reached the service ...
 //
@@ -148,8 +152,15 @@ struct HttpsExchangeTimeouts
 //   the same host, port and tls, for resumption (one session is kept, replaced by each
 //   exchange that succeeds, dropped when an exchange comes with another tls); a service
 //   that refuses it gets a full handshake, and the exchange goes on as without it;
+// - connects through the proxy that Qt's network access manager would take for the URL:
+//   the first that QNetworkProxyFactory::proxyForQuery gives for a query of the URL that
+//   can carry TLS (with the system's settings, https_proxy, then http_proxy, unless
+//   no_proxy names the host; none for a loopback host);
 // - reads the answer itself (see core/HttpAnswer.h): interim 1xx answers are skipped, the
-//   body is read and dropped; it succeeds only when a final 2xx answer arrived whole;
+//   body is read and dropped; it succeeds only when a final 2xx answer arrived whole, a
+//   body read to the close only when TLS close_notify came before the close;
+// - ends the connection with close_notify once the answer came whole, and resets it in
+//   every other case; it never waits for the service to close;
 // - ends when the service stays silent for timeouts.silenceMs, and in any case after
 //   timeouts.deadlineMs, when cancel is cancelled, or when the wait is ended from outside
 //   (Interrupted). Its timers stop when it ends: nothing that fires later, in a dialog's
@@ -157,10 +168,5 @@ struct HttpsExchangeTimeouts
 HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
                                       const HttpsExchangeTimeouts& timeouts, QEventLoop::ProcessEventsFlags flags,
                                       HttpsExchangeCancel* cancel = nullptr);
-
-// The same with the timeouts that ZEV_TRANSFER_TIMEOUT_MS and ZEV_TRANSFER_DEADLINE_MS give
-// as the exchange starts.
-HttpsExchangeResult exchangeOverHttps(const HttpsRequest& request, const QSslConfiguration& tls,
-                                      QEventLoop::ProcessEventsFlags flags, HttpsExchangeCancel* cancel = nullptr);
 
 } // namespace ZEVAPI

@@ -2,7 +2,7 @@
 
 #include "dialogs/APISigninDialogSample.h"
 
-#include "dialogs/SecretText.h"
+#include "core/WipeSecret.h"
 
 #include <utility>
 
@@ -26,7 +26,7 @@ APISigninDialogSample::~APISigninDialogSample()
 {
     // The field shares its text with userPasswd; once it lets go, the buffer can be wiped.
     lineEdit_Passwd->clear();
-    wipeSecret(userPasswd);
+    ZEVAPI::wipeSecret(userPasswd);
 }
 
 QString& APISigninDialogSample::GetID()
@@ -47,7 +47,7 @@ void APISigninDialogSample::SetDefaultID(QString id)
 
 void APISigninDialogSample::SetDefaultPasswd(QString passwd)
 {
-    wipeSecret(userPasswd);
+    ZEVAPI::wipeSecret(userPasswd);
     userPasswd = std::move(passwd);
     lineEdit_Passwd->setText(userPasswd);
 }

@@ -4,7 +4,7 @@
 
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
-#include "dialogs/SecretText.h"
+#include "core/WipeSecret.h"
 #include "plm/PLMSettingDataSample.h"
 
 #include <QByteArray>
@@ -23,13 +23,13 @@ QByteArray basicAuthorization(const QString& id, const QString& password)
     credentials.reserve(credentials.size() + 1 + passwordBytes.size());
     credentials.append(':');
     credentials.append(passwordBytes);
-    wipeSecret(passwordBytes);
+    ZEVAPI::wipeSecret(passwordBytes);
     QByteArray encoded = credentials.toBase64();
-    wipeSecret(credentials);
+    ZEVAPI::wipeSecret(credentials);
     QByteArray header("Basic ");
     header.reserve(header.size() + encoded.size());
     header.append(encoded);
-    wipeSecret(encoded);
+    ZEVAPI::wipeSecret(encoded);
     return header;
 }
 
@@ -71,7 +71,7 @@ bool verifyCredentialsWithPLMServer(const QString& id, const QString& password)
 
     QByteArray authorization = basicAuthorization(id, password);
     const bool accepted = serverAccepts(url, authorization);
-    wipeSecret(authorization);
+    ZEVAPI::wipeSecret(authorization);
     return accepted;
 }
 

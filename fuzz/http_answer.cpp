@@ -50,15 +50,18 @@ Outcome readInPieces(const char* data, qsizetype size, const std::vector<qsizety
         require(count >= 0 && count <= piece);
         // Fewer bytes taken only once the answer is decided.
         require(count == piece || reader.state != HttpAnswerReader::State::Reading);
-        require(reader.line.size() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
-        require(reader.line.capacity() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
+        require(reader.heldLineBytes() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
         taken += count;
         if (reader.state != HttpAnswerReader::State::Reading)
             break;
         from = to;
     }
     Outcome outcome {reader.state, reader.finalHeadRead, reader.status, reader.reason, taken, reader.state};
-    ZEVAPI::endHttpAnswer(reader);
+    // A bare close completes nothing that was not complete before it.
+    HttpAnswerReader bareClose = reader;
+    ZEVAPI::endHttpAnswer(bareClose, false);
+    require(bareClose.state != HttpAnswerReader::State::Complete || outcome.state == HttpAnswerReader::State::Complete);
+    ZEVAPI::endHttpAnswer(reader, true);
     outcome.stateAtClose = reader.state;
     require(reader.state != HttpAnswerReader::State::Reading);
     if (reader.finalHeadRead)

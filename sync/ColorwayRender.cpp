@@ -121,6 +121,15 @@ RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, Upl
     for (int k = 0; k < checked.size() && !result.cancelled; ++k) {
         const int j = checked.at(k);
         const QString name = fromHostText(names[size_t(j)]);
+        const QString glb = name + QLatin1Char('/') + name + QStringLiteral(".glb");
+        const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
+        // Planned as skipped until the host is asked to write them.
+        const int glbOutput = result.outputs.size();
+        if (choices.exportGlb)
+            result.outputs.append({PlannedOutput::Kind::Glb, glb, true});
+        const int pngOutput = result.outputs.size();
+        if (choices.renderTurntable)
+            result.outputs.append({PlannedOutput::Kind::TurntableImage, png, true});
         if (!isSafeColorwayName(name) || passesThroughALink(folder, name))
             continue;
         QDir().mkpath(folder + name);
@@ -135,10 +144,9 @@ RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, Upl
                 continue;
             QDir().mkpath(folder + outputFolder);
         }
-        const QString glb = name + QLatin1Char('/') + name + QStringLiteral(".glb");
-        const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
         // The active colorway only matters to the GLB export, so a skipped GLB skips it too.
         if (choices.exportGlb && isSafeOutputTarget(folder, glb)) {
+            result.outputs[glbOutput].skipped = false;
             if (progress)
                 progress->aboutToWriteGlb(name, k + 1, checked.size());
             utility->SetActiveColorwayIndex(j);
@@ -147,6 +155,7 @@ RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, Upl
             wrote();
         }
         if (!result.cancelled && choices.renderTurntable && isSafeOutputTarget(folder, png)) {
+            result.outputs[pngOutput].skipped = false;
             if (progress)
                 progress->aboutToWriteTurntableImage(name, k + 1, checked.size());
             exporter->WriteTurntableImage((folder + png).toStdWString(), j);

@@ -22,11 +22,24 @@ struct RenderChoices
 // colorways: the one rule for planning an upload's writes.
 int plannedRenderWrites(const RenderChoices& choices, int colorwaysTold);
 
-// How a render ended: the host writes it made, and whether the user cancelled it.
+// One output that a render was to have the host write for a checked colorway: its path
+// below the turntable folder, and whether the plug-in's own guards kept the host from
+// writing it (a name that could leave the folder, a link or another file in the way).
+struct PlannedOutput
+{
+    enum class Kind { Glb, TurntableImage };
+    Kind kind = Kind::Glb;
+    QString path;
+    bool skipped = false;
+};
+
+// How a render ended: the host writes it made, whether the user cancelled it, and the
+// outputs it was to make, in order (up to the cancel).
 struct RenderResult
 {
     int writes = 0;
     bool cancelled = false;
+    QVector<PlannedOutput> outputs;
 };
 
 // Has the host write the chosen outputs of the checked colorways, of the first colorwayRows

@@ -35,12 +35,15 @@ const char ROW_STYLE[] = "background-color: rgb(34,34,36)";
 const char UPLOAD_STYLE[] = "QPushButton{background-color: rgb(0,112,192); border: 1px solid black; }";
 const char WINDOW_STYLE[] = "background-color: rgb(45,45,46)";
 
-// The widest and tallest window image decoded; a larger one costs its pixels' memory at
-// start-up (a small file can claim 20,000 x 20,000 pixels) and is treated as unreadable.
-const int WINDOW_IMAGE_SIDE_LIMIT = 4096;
+// The window images are icons: the widest and tallest one decoded. A larger one is no
+// icon and could cost its pixels' memory at start-up (a small file can claim 20,000 x
+// 20,000 pixels); it is treated as unreadable.
+const int WINDOW_IMAGE_SIDE_LIMIT = 512;
 
-// The image at path when it is a readable file whose header gives a size within the limit,
-// else a null image; nothing is decoded before the size is known. The file is opened here
+// The image at path when it is a readable PNG file whose header gives a size within the
+// limit, else a null image; nothing is decoded before the format and the size are known,
+// and a file in any other format (which Qt would otherwise recognise by its content, such
+// as a progressive JPEG that is slow to decode) is never decoded. The file is opened here
 // under its own name: given a name it cannot open, Qt's image reading tries it with each
 // image suffix it knows appended in turn, and could load a file of another name.
 QImage readableImage(const QString& path)
@@ -50,7 +53,11 @@ QImage readableImage(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    QImageReader reader(&file);
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    if (!reader.canRead())
+        return QImage();
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > WINDOW_IMAGE_SIDE_LIMIT || size.height() > WINDOW_IMAGE_SIDE_LIMIT)
         return QImage();
@@ -115,7 +122,7 @@ QtRender::QtRender(QWidget* parent)
 
     connect(newVersionBox, &QCheckBox::clicked, this, &QtRender::checkBoxNVSlot);
     connect(uploadButton, &QPushButton::clicked, this, &QtRender::ButtonUploadSlot);
-    installSyncWindowKeyboard(*this);
+    installSyncWindowKeyboard(*this, [this] { return endWaitByEscape(); });
 
     const qreal pixelRatio = devicePixelRatioF();
     logoImage = windowImage(QStringLiteral("logo.png"), pixelRatio);

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace ZEVAPI {
 
+class HttpsExchangeCancel;
+
 // The sync window: a small frameless window listing the colorways of the garment open
 // in the host, with the outputs to produce and the UPLOAD button. One per process;
 // closing it only hides it. Every widget carries its member's name as object name
@@ -99,9 +101,15 @@ public:
     int windowHeight = 405;
 
 private:
+    // Ends the wait for the sync service's answer as its progress window's Cancel does;
+    // false when no wait is under way.
+    bool endWaitByEscape();
+
     // A click on UPLOAD runs, its wait for the sync service's reply included; a click on
     // UPLOAD meanwhile is ignored.
     bool uploadRunning = false;
+    // While a request waits for the sync service, from its start: its cancel.
+    HttpsExchangeCancel* waitingExchangeCancel = nullptr;
 };
 
 } // namespace ZEVAPI

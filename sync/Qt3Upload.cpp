@@ -1,8 +1,10 @@
 // The sync window's upload: UPLOAD runs the upload job with the window's choices, shows its
-// steps in the progress windows and its failure in the "Connection error " box.
+// steps in the progress windows and its outcome's box.
 
 #include "sync/Qt3.h"
 
+#include "core/BoundaryConstants.h"
+#include "core/HttpsExchange.h"
 #include "sync/ServiceWait.h"
 #include "sync/SyncWindowChoices.h"
 #include "sync/UploadJob.h"
@@ -23,14 +25,26 @@ namespace ZEVAPI {
 
 namespace {
 
-const char CONNECTION_ERROR_TITLE[] = "Connection error ";
-
-// The box of a failed upload, with the texts the upload gave.
-void showConnectionError(const UploadOutcome& outcome)
+// The name of a box's state, in its dynamic property, for whoever drives the plug-in.
+const char* syncOutcomeName(SyncState state)
 {
-    QMessageBox box(QMessageBox::Information, QString::fromLatin1(CONNECTION_ERROR_TITLE), outcome.text,
-                    QMessageBox::Ok);
-    box.setInformativeText(outcome.informativeText);
+    switch (state) {
+    case SyncState::Done:
+        return SYNC_OUTCOME_DONE;
+    case SyncState::Unknown:
+        return SYNC_OUTCOME_UNKNOWN;
+    case SyncState::NotDone:
+        break;
+    }
+    return SYNC_OUTCOME_NOT_SYNCED;
+}
+
+// The box an upload gave, without parent, with a single OK button.
+void showBox(const SyncBox& shown)
+{
+    QMessageBox box(QMessageBox::Information, shown.title, shown.text, QMessageBox::Ok);
+    box.setInformativeText(shown.informativeText);
+    box.setProperty(SYNC_OUTCOME_PROPERTY, QLatin1String(syncOutcomeName(shown.state)));
     // Both texts may quote what the service or a setting said: shown as the characters
     // they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -48,7 +62,7 @@ void showConnectionError(const UploadOutcome& outcome)
 void showBoxOf(const UploadOutcome& outcome)
 {
     if (outcome.showsBox())
-        showConnectionError(outcome);
+        showBox(outcome.box);
 }
 
 // The sync window's side of an upload's steps: the click's run shows the host's writes, a
@@ -57,9 +71,11 @@ void showBoxOf(const UploadOutcome& outcome)
 class SyncWindowProgress final : public UploadProgress
 {
 public:
-    SyncWindowProgress(QWidget& window, UploadRun* run)
+    // While the wait lasts, escapeEnds points at its cancel, for the window's Escape.
+    SyncWindowProgress(QWidget& window, UploadRun* run, HttpsExchangeCancel*& escapeEnds)
         : window(window)
         , run(run)
+        , escapeEnds(escapeEnds)
     { }
 
     void beginWrites(int plannedWrites, const QString& turntableFolder) override
@@ -97,12 +113,23 @@ public:
     }
 
     // The window keeps taking input while it waits; a long wait shows its progress window.
-    void beginWait(const QString& host, HttpsExchangeCancel& cancel) override { wait.emplace(&window, host, cancel); }
-    void endWait() override { wait.reset(); }
+    void beginWait(const QString& host, HttpsExchangeCancel& cancel) override
+    {
+        wait.emplace(&window, host, cancel);
+        escapeEndedBefore = escapeEnds;
+        escapeEnds = &cancel;
+    }
+    void endWait() override
+    {
+        escapeEnds = escapeEndedBefore;
+        wait.reset();
+    }
 
 private:
     QWidget& window;
     UploadRun* run;
+    HttpsExchangeCancel*& escapeEnds;
+    HttpsExchangeCancel* escapeEndedBefore = nullptr;
     std::optional<ServiceWait> wait;
 };
 
@@ -110,13 +137,13 @@ private:
 
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
-    SyncWindowProgress progress(*this, nullptr);
+    SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
     showBoxOf(sendFileToSyncService(path, createNewVersion, versionName, progress));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)
 {
-    SyncWindowProgress progress(*this, nullptr);
+    SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
     showBoxOf(postToSyncService(url, body, progress));
 }
 
@@ -127,9 +154,17 @@ void QtRender::ButtonUploadSlot()
     // UPLOAD disabled and the wait cursor from here to the end of the click, its box included.
     UploadRun run(this, uploadButton);
     const QScopedValueRollback<bool> running(uploadRunning, true);
-    SyncWindowProgress progress(*this, &run);
+    SyncWindowProgress progress(*this, &run, waitingExchangeCancel);
     UploadJob job(uploadChoicesOf(*this), progress);
     showBoxOf(job.run());
+}
+
+bool QtRender::endWaitByEscape()
+{
+    if (!waitingExchangeCancel)
+        return false;
+    waitingExchangeCancel->cancel();
+    return true;
 }
 
 void QtRender::checkBoxNVSlot()

@@ -1,4 +1,4 @@
-// The sync window's keys: Return and Enter, Escape, Ctrl+M.
+// The sync window's keys: Return and Enter, Escape (which ends a wait for the sync service), Ctrl+M.
 
 #include "sync/SyncWindowKeyboard.h"
 
@@ -46,14 +46,17 @@ private:
 
 } // namespace
 
-void installSyncWindowKeyboard(QtRender& window)
+void installSyncWindowKeyboard(QtRender& window, std::function<bool()> endWait)
 {
     auto* enter = new EnterClicksButton(window.uploadButton, &window);
     window.versionNameEdit->installEventFilter(enter);
     window.uploadButton->installEventFilter(enter);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-    QObject::connect(escape, &QShortcut::activated, &window, [&window] { window.close(); });
+    QObject::connect(escape, &QShortcut::activated, &window, [&window, endWait] {
+        if (!endWait())
+            window.close();
+    });
     auto* minimize = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_M), &window);
     QObject::connect(minimize, &QShortcut::activated, &window, [&window] { window.showMinimized(); });
 

@@ -6,11 +6,12 @@
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
-#include "sync/SyncFailureHelp.h"
+#include "sync/MissingOutputs.h"
 #include "sync/SyncRequest.h"
 #include "sync/TurntableFolder.h"
 #include "sync/UploadProgress.h"
 
+#include <optional>
 #include <string>
 
 namespace ZEVAPI {
@@ -19,47 +20,13 @@ namespace {
 
 using Ending = UploadOutcome::Ending;
 
-const char TIMEOUT_TEXT[] = "The sync service did not answer in time.";
-const char CLOSED_TEXT[] = "The sync service closed the connection before answering; nothing was synced.";
-const char NO_OPEN_FILE_TEXT[]
-    = "No garment file is open in the host, so there is nothing to sync. Nothing was written or sent.";
-const char UNREADABLE_TEXT[] = "The sync service's answer could not be read; the file may not have been synced.";
-const char CANCELLED_AFTER_SENDING_TEXT[]
-    = "UPLOAD was cancelled after the request was sent; the sync service may still take the file.";
-const char NOT_UTF8_TEXT[]
-    = "The open file's path is not valid UTF-8, so it cannot be sent. Nothing was written or sent.";
-
-QString unusableHostText()
-{
-    return QStringLiteral("The setting ZEV_SYNC_HOST is not a host name: \"%1\". Nothing was sent.")
-        .arg(RuntimeSettings::syncServiceHostSetting());
-}
-
-QString notMillisecondsText(const char* variable)
-{
-    return QStringLiteral("The setting %1 is not a number of milliseconds from 1 to 2147483647: \"%2\". "
-                          "Nothing was sent.")
-        .arg(QLatin1String(variable), RuntimeSettings::settingText(variable));
-}
-
-QString unreadableCaFileText()
-{
-    return QStringLiteral("The setting ZEV_CA_FILE names no readable regular file: %1. Nothing was sent.")
-        .arg(RuntimeSettings::caFileSetting());
-}
-
-QString oversizedCaFileText()
-{
-    return QStringLiteral("The setting ZEV_CA_FILE names a file larger than 16 MiB: %1. Nothing was sent.")
-        .arg(RuntimeSettings::caFileSetting());
-}
-
-// What stops a request before anything is written or sent: the box's text and the cause.
-// An empty text when nothing does.
+// What stops a request before anything is written or sent: the box's kind and what its
+// text quotes. Nothing when the kind is empty.
 struct Refusal
 {
-    QString text;
-    SyncFailure cause = SyncFailure::Unreachable;
+    std::optional<SyncBoxKind> kind;
+    QString said;
+    QString setting;
 };
 
 Refusal refusalOf(RuntimeSettings::SettingProblem problem)
@@ -67,15 +34,17 @@ Refusal refusalOf(RuntimeSettings::SettingProblem problem)
     using Problem = RuntimeSettings::SettingProblem;
     switch (problem) {
     case Problem::TransferTimeoutNotMilliseconds:
-        return {notMillisecondsText(RuntimeSettings::TRANSFER_TIMEOUT_VARIABLE),
-                SyncFailure::UnusableMillisecondsSetting};
-    case Problem::TransferDeadlineNotMilliseconds:
-        return {notMillisecondsText(RuntimeSettings::TRANSFER_DEADLINE_VARIABLE),
-                SyncFailure::UnusableMillisecondsSetting};
+    case Problem::TransferDeadlineNotMilliseconds: {
+        const char* variable = problem == Problem::TransferTimeoutNotMilliseconds
+            ? RuntimeSettings::TRANSFER_TIMEOUT_VARIABLE
+            : RuntimeSettings::TRANSFER_DEADLINE_VARIABLE;
+        return {SyncBoxKind::UnusableMillisecondsSetting, RuntimeSettings::settingText(variable),
+                QLatin1String(variable)};
+    }
     case Problem::CaFileNotReadable:
-        return {unreadableCaFileText(), SyncFailure::UnreadableCaFile};
+        return {SyncBoxKind::UnreadableCaFile, RuntimeSettings::caFileSetting(), {}};
     case Problem::CaFileOversized:
-        return {oversizedCaFileText(), SyncFailure::OversizedCaFile};
+        return {SyncBoxKind::OversizedCaFile, RuntimeSettings::caFileSetting(), {}};
     case Problem::None:
         break;
     }
@@ -103,48 +72,33 @@ ServiceSettings exchangeSettings()
 ServiceSettings serviceSettings(const QString& host)
 {
     if (host.isEmpty())
-        return {{unusableHostText(), SyncFailure::UnusableHostSetting}, {}, {}};
+        return {{SyncBoxKind::UnusableHostSetting, RuntimeSettings::syncServiceHostSetting(), {}}, {}, {}};
     return exchangeSettings();
 }
 
-// The open file's path that cannot be sent: none, or one that is not UTF-8.
+// The open file's path that cannot be sent: none, one that holds a NUL (which names no
+// file, and which the text made of it would cut), or one that is not UTF-8.
 Refusal unusableOpenFilePath(const std::string& path)
 {
     if (path.empty())
-        return {QString::fromLatin1(NO_OPEN_FILE_TEXT), SyncFailure::NoOpenFile};
+        return {SyncBoxKind::NoOpenFile, {}, {}};
+    if (path.find('\0') != std::string::npos)
+        return {SyncBoxKind::PathHoldsNul, {}, {}};
     if (!isLosslessHostText(path))
-        return {QString::fromLatin1(NOT_UTF8_TEXT), SyncFailure::PathNotUtf8};
+        return {SyncBoxKind::PathNotUtf8, {}, {}};
     return {};
 }
 
-QString failureText(const HttpsExchangeResult& result)
+// The outcome of a refusal: its box, with what became of the click's files (filesNote;
+// empty outside a click).
+UploadOutcome refused(const Refusal& refusal, const QString& host, const QString& filesNote)
 {
-    switch (result.error) {
-    case HttpsExchangeResult::Error::TimedOut:
-        return QString::fromLatin1(TIMEOUT_TEXT);
-    case HttpsExchangeResult::Error::Status:
-        return QStringLiteral("The sync service answered %1; nothing was synced.")
-            .arg((QString::number(result.status) + QLatin1Char(' ') + result.reason).trimmed());
-    case HttpsExchangeResult::Error::ClosedBeforeAnswer:
-        return QString::fromLatin1(CLOSED_TEXT);
-    case HttpsExchangeResult::Error::UnreadableAnswer:
-        return QString::fromLatin1(UNREADABLE_TEXT);
-    default:
-        break;
-    }
-    return result.errorText;
-}
-
-// The outcome with a box: what failed as its text, and as its informative text the cause in
-// plain words and the next step for the sync service at host, then, within a click, what
-// became of its files (filesNote; empty outside a click).
-UploadOutcome boxed(Ending ending, const QString& text, SyncFailure cause, const QString& host,
-                    const QString& filesNote)
-{
-    QString informative = syncFailureHelp(cause, host);
-    if (!filesNote.isEmpty())
-        informative += QStringLiteral("\n\n") + filesNote;
-    return {ending, text, informative};
+    SyncBoxFacts facts;
+    facts.host = host;
+    facts.said = refusal.said;
+    facts.setting = refusal.setting;
+    facts.filesNote = filesNote;
+    return {Ending::Refused, syncBox(*refusal.kind, SyncState::NotDone, facts)};
 }
 
 // The file name part of a path, after its last '/' or '\\'.
@@ -171,9 +125,20 @@ private:
     UploadProgress& progress;
 };
 
+// What a click's box tells beside its kind: NEW VERSION, and what became of its files.
+struct ClickFacts
+{
+    bool createNewVersion = false;
+    // Empty outside a click.
+    QString filesNote;
+    int plannedOutputs = 0;
+    QStringList missingOutputs;
+    QString turntableFolder;
+};
+
 // The one exchange with the sync service, with the settings checked before, and its outcome.
 UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const ServiceSettings& settings,
-                                  UploadProgress& progress, const QString& filesNote)
+                                  UploadProgress& progress, const ClickFacts& click)
 {
     const HttpsRequest request {url, QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, body};
     HttpsExchangeCancel cancel;
@@ -183,22 +148,31 @@ UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const
         const ShownWait wait(progress, url.host(), cancel);
         result = exchangeOverHttps(request, settings.tls, settings.timeouts, QEventLoop::AllEvents, &cancel);
     }
+    SyncBoxFacts facts;
+    facts.host = url.host();
+    facts.createNewVersion = click.createNewVersion;
     switch (result.error) {
     case HttpsExchangeResult::Error::None:
-        return {Ending::Synced, {}, {}};
+        if (click.missingOutputs.isEmpty())
+            return {Ending::Synced, {}};
+        facts.plannedOutputs = click.plannedOutputs;
+        facts.missingOutputs = click.missingOutputs;
+        facts.turntableFolder = click.turntableFolder;
+        return {Ending::Synced, syncBox(SyncBoxKind::OutputsMissing, SyncState::Done, facts)};
     // A wait that the application's quitting ended tells nothing, and so does the user's
     // cancel before the service had the whole request; after that, the service may act on it.
     case HttpsExchangeResult::Error::Interrupted:
-        return {Ending::QuitDuringWait, {}, {}};
+        return {Ending::QuitDuringWait, {}};
     case HttpsExchangeResult::Error::Cancelled:
         if (!result.requestWritten)
-            return {Ending::Cancelled, {}, {}};
-        return boxed(Ending::Cancelled, QString::fromLatin1(CANCELLED_AFTER_SENDING_TEXT),
-                     SyncFailure::CancelledAfterSending, url.host(), filesNote);
+            return {Ending::Cancelled, {}};
+        facts.filesNote = click.filesNote;
+        return {Ending::Cancelled, exchangeFailureBox(result, facts)};
     default:
         break;
     }
-    return boxed(Ending::Failed, failureText(result), syncFailureOf(result), url.host(), filesNote);
+    facts.filesNote = click.filesNote;
+    return {Ending::Failed, exchangeFailureBox(result, facts)};
 }
 
 } // namespace
@@ -210,57 +184,75 @@ UploadJob::UploadJob(const UploadChoices& choices, UploadProgress& progress)
 
 UploadOutcome UploadJob::run()
 {
-    UtilityAPIInterface* utility = APICommand::getInstance()->GetUtilityAPI();
+    APICommand* command = APICommand::getInstance();
+    UtilityAPIInterface* utility = command->GetUtilityAPI();
     if (!utility)
-        return {Ending::NothingToDo, {}, {}};
+        return {Ending::NothingToDo, {}};
+    const bool writes = choices.render.exportGlb || choices.render.renderTurntable;
+    ExportAPIInterface* exporter = command->GetExportAPI();
 
     // What cannot make a sound request stops the click before it changes anything on disk.
     const QString host = RuntimeSettings::syncServiceHost();
     const ServiceSettings settings = serviceSettings(host);
     Refusal refusal = settings.refusal;
     std::string openFilePath;
-    if (refusal.text.isEmpty()) {
+    // The wide path, read here when the host is to save the file, so that a NUL in it
+    // stops the click as one in the 8-bit path does.
+    std::optional<std::wstring> wideOpenFilePath;
+    if (!refusal.kind) {
         openFilePath = utility->GetOpenFilePath();
         refusal = unusableOpenFilePath(openFilePath);
     }
-    if (!refusal.text.isEmpty())
-        return boxed(Ending::Refused, refusal.text, refusal.cause, host, nothingWrittenNote());
+    if (!refusal.kind && writes && exporter) {
+        wideOpenFilePath = utility->GetOpenFilePathW();
+        if (wideOpenFilePath->find(L'\0') != std::wstring::npos)
+            refusal.kind = SyncBoxKind::PathHoldsNul;
+    }
+    if (refusal.kind)
+        return refused(refusal, host, nothingWrittenNote());
 
     // What deleteTurntable() does, with the path just read: the host is asked for it once.
     const QString turntable = turntableFolderOf(fromHostText(openFilePath));
     removeFolderIfPresent(turntable);
-    if (!choices.render.exportGlb && !choices.render.renderTurntable)
-        return {Ending::NothingToDo, {}, {}};
+    if (!writes)
+        return {Ending::NothingToDo, {}};
 
-    const RenderResult written = writeFiles(*utility, turntable);
+    const RenderResult written = writeFiles(wideOpenFilePath ? &*wideOpenFilePath : nullptr, turntable);
     // A cancelled click keeps what was written and sends nothing.
     if (written.cancelled)
-        return {Ending::Cancelled, {}, {}};
-    const QString filesNote = written.writes > 0 ? writtenFilesNote(turntable) : nothingWrittenNote();
+        return {Ending::Cancelled, {}};
+    ClickFacts click;
+    click.createNewVersion = choices.createNewVersion;
+    click.plannedOutputs = written.outputs.size();
+    click.missingOutputs = missingOutputs(turntable, written.outputs);
+    click.turntableFolder = turntable;
+    click.filesNote = written.writes > 0 ? writtenFilesNote(turntable) : nothingWrittenNote();
+    if (!click.missingOutputs.isEmpty())
+        click.filesNote += QLatin1Char('\n') + missingOutputsNote(click.missingOutputs, click.plannedOutputs);
     return exchangeWithService(syncRequestUrl(host, fromHostText(utility->GetOpenFilePath())),
                                syncRequestBody(choices.createNewVersion, choices.versionName), settings, progress,
-                               filesNote);
+                               click);
 }
 
-// The host saves the open file, then renders: the writes made and whether the user
-// cancelled them.
-RenderResult UploadJob::writeFiles(UtilityAPIInterface& utility, const QString& turntableFolder)
+// The host saves the open file (given its wide path when it offers the export interface),
+// then renders: the writes made, the outputs planned and whether the user cancelled them.
+RenderResult UploadJob::writeFiles(const std::wstring* openFile, const QString& turntableFolder)
 {
     ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI();
     progress.beginWrites(int(exporter != nullptr) + plannedRenderWrites(choices.render, choices.shownColorwayRows),
                          turntableFolder);
     RenderResult written;
-    if (exporter) {
-        const std::wstring openFile = utility.GetOpenFilePathW();
-        progress.aboutToSave(fileNameOf(QString::fromStdWString(openFile)));
-        exporter->WriteOpenFile(openFile, 0);
+    if (exporter && openFile) {
+        progress.aboutToSave(fileNameOf(QString::fromStdWString(*openFile)));
+        exporter->WriteOpenFile(*openFile, 0);
         written.writes = 1;
         written.cancelled = !progress.wrote();
     }
     if (!written.cancelled) {
-        const RenderResult rendered = renderColorways(choices.render, choices.colorwayRows, &progress);
+        RenderResult rendered = renderColorways(choices.render, choices.colorwayRows, &progress);
         written.writes += rendered.writes;
         written.cancelled = rendered.cancelled;
+        written.outputs = std::move(rendered.outputs);
     }
     const bool endedByUser = !progress.endWrites();
     written.cancelled = written.cancelled || endedByUser;
@@ -272,18 +264,21 @@ UploadOutcome sendFileToSyncService(const QString& path, bool createNewVersion, 
 {
     const QString host = RuntimeSettings::syncServiceHost();
     const ServiceSettings settings = serviceSettings(host);
-    if (!settings.refusal.text.isEmpty())
-        return boxed(Ending::Refused, settings.refusal.text, settings.refusal.cause, host, QString());
+    if (settings.refusal.kind)
+        return refused(settings.refusal, host, QString());
+    ClickFacts facts;
+    facts.createNewVersion = createNewVersion;
     return exchangeWithService(syncRequestUrl(host, path), syncRequestBody(createNewVersion, versionName), settings,
-                               progress, QString());
+                               progress, facts);
 }
 
 UploadOutcome postToSyncService(const QUrl& url, const QByteArray& body, UploadProgress& progress)
 {
     const ServiceSettings settings = exchangeSettings();
-    if (!settings.refusal.text.isEmpty())
-        return boxed(Ending::Refused, settings.refusal.text, settings.refusal.cause, url.host(), QString());
-    return exchangeWithService(url, body, settings, progress, QString());
+    if (settings.refusal.kind)
+        return refused(settings.refusal, url.host(), QString());
+    // The body is the caller's own: whether it asks for a new version is not known here.
+    return exchangeWithService(url, body, settings, progress, ClickFacts());
 }
 
 } // namespace ZEVAPI

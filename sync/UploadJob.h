@@ -3,10 +3,13 @@
 #pragma once
 
 #include "sync/ColorwayRender.h"
+#include "sync/SyncBoxes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+
+#include <string>
 
 namespace ZEVAPI {
 
@@ -27,12 +30,12 @@ struct UploadChoices
     QString versionName;
 };
 
-// How an upload ended and, when a "Connection error " box is to tell it, the box's text and
-// informative text.
+// How an upload ended and, when a box is to tell it, the box.
 struct UploadOutcome
 {
     enum class Ending {
-        // The sync service's whole, final answer was a 2xx.
+        // The sync service's whole, final answer was a 2xx (with a box when some of the
+        // click's outputs are missing).
         Synced,
         // Nothing was to be sent: the host offers no utility interface, or no output was
         // chosen (the old turntable folder went all the same).
@@ -50,20 +53,21 @@ struct UploadOutcome
     };
 
     Ending ending = Ending::NothingToDo;
-    // Both empty when no box is shown.
-    QString text;
-    QString informativeText;
+    // Not shown when its text is empty.
+    SyncBox box;
 
-    bool showsBox() const { return !text.isEmpty(); }
+    bool showsBox() const { return box.shown(); }
 };
 
 // One click on UPLOAD. run() reads and checks the settings once (the sync host, the two
-// millisecond settings, the CA file, then the open file's path) and refuses before
-// anything changes on disk; removes the old turntable folder; stops when no output is
-// chosen; has the host save the open file and render the checked colorways, telling
-// progress each step and stopping at the user's cancel; then tells the sync service, with
-// the settings checked at the start, which file to take. A failure's informative text ends
-// with what became of the click's files.
+// millisecond settings, the CA file, then the open file's path, and the wide one when the
+// host is to save the file) and refuses before anything changes on disk; removes the old
+// turntable folder; stops when no output is chosen; has the host save the open file and
+// render the checked colorways, telling progress each step and stopping at the user's
+// cancel; checks which of the outputs are there; then tells the sync service, with the
+// settings checked at the start, which file to take. A failure's informative text ends
+// with what became of the click's files; a sync done without some outputs has a box of
+// its own.
 class UploadJob
 {
 public:
@@ -74,7 +78,7 @@ public:
     UploadOutcome run();
 
 private:
-    RenderResult writeFiles(UtilityAPIInterface& utility, const QString& turntableFolder);
+    RenderResult writeFiles(const std::wstring* openFile, const QString& turntableFolder);
 
     const UploadChoices choices;
     UploadProgress& progress;

@@ -21,9 +21,13 @@ void MessageBoxRecorder::answer()
         auto* box = qobject_cast<QMessageBox*>(window);
         if (!box || !box->isVisible() || box->property("zevAnswered").toBool())
             continue;
+        QVariantMap properties;
+        const QList<QByteArray> names = box->dynamicPropertyNames();
+        for (const QByteArray& name : names)
+            properties.insert(QString::fromLatin1(name), box->property(name.constData()));
         box->setProperty("zevAnswered", true);
         seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     box->parentWidget() != nullptr, box->informativeText()});
+                     box->parentWidget() != nullptr, box->informativeText(), properties});
         if (inspector)
             inspector(*box);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
+#include <QVariantMap>
 #include <QVector>
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
         QMessageBox::StandardButtons buttons;
         bool hadParent = false;
         QString informativeText;
+        // The dynamic properties the code set on the box, by name.
+        QVariantMap properties;
     };
 
     MessageBoxRecorder();

@@ -194,6 +194,16 @@ bool TestSyncService::start(const Options& options)
         arguments << QStringLiteral("--interim") << QString::number(interim);
     if (options.answerDelayMs > 0)
         arguments << QStringLiteral("--delay-ms") << QString::number(options.answerDelayMs);
+    if (options.bodyToClose)
+        arguments << QStringLiteral("--body-to-close");
+    if (options.closeNotify)
+        arguments << QStringLiteral("--close-notify");
+    if (options.recordClientEnd)
+        arguments << QStringLiteral("--record-client-end");
+    if (options.readPauseMs > 0)
+        arguments << QStringLiteral("--read-pause-ms") << QString::number(options.readPauseMs);
+    if (options.closeAfterBytes >= 0)
+        arguments << QStringLiteral("--close-after-bytes") << QString::number(options.closeAfterBytes);
     arguments << options.extraArguments;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -289,17 +299,26 @@ QByteArray TestSyncService::command(const QByteArray& line, int timeoutMs)
     return process->readLine().trimmed();
 }
 
+QList<QJsonObject> TestSyncService::recordedLines() const
+{
+    QList<QJsonObject> lines;
+    QFile file(recordFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.isEmpty())
+            lines.append(QJsonDocument::fromJson(line).object());
+    }
+    return lines;
+}
+
 QList<TestSyncService::Request> TestSyncService::requests() const
 {
     QList<Request> result;
-    QFile file(recordFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty())
+    for (const QJsonObject& entry : recordedLines()) {
+        if (!entry.contains(QLatin1String("method")))
             continue;
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
         Request request;
         request.method = entry.value(QLatin1String("method")).toString();
         request.target = entry.value(QLatin1String("target")).toString();
@@ -317,6 +336,16 @@ QList<TestSyncService::Request> TestSyncService::requests() const
         result.append(request);
     }
     return result;
+}
+
+QStringList TestSyncService::connectionEnds() const
+{
+    QStringList ends;
+    for (const QJsonObject& entry : recordedLines()) {
+        if (entry.contains(QLatin1String("connectionEnd")))
+            ends.append(entry.value(QLatin1String("connectionEnd")).toString());
+    }
+    return ends;
 }
 
 } // namespace ZEVHost

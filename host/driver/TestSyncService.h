@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -56,7 +57,8 @@ public:
     };
 
     enum class Certificate {
-        // For localhost and 127.0.0.1, signed by caFile().
+        // For localhost, 127.0.0.1 and "sync.example" (reached only through a test proxy),
+        // signed by caFile().
         TrustedLocalhost,
         // For "wrong.example", signed by caFile().
         WrongHostName,
@@ -81,6 +83,18 @@ public:
         QList<int> interimStatuses;
         // How long each answer is held back after the interim ones.
         int answerDelayMs = 0;
+        // Answers without Content-Length: the body runs to the close.
+        bool bodyToClose = false;
+        // Each answered connection ends with TLS close_notify; otherwise with a bare TCP close.
+        bool closeNotify = false;
+        // Without closeNotify: how the client ends each answered connection is recorded
+        // (connectionEnds()).
+        bool recordClientEnd = false;
+        // A pause before each 64 KiB piece of a request body that the service reads.
+        int readPauseMs = 0;
+        // When not negative, the service reads the head and this many bytes of each
+        // request's body, then closes the connection without answering or recording.
+        qint64 closeAfterBytes = -1;
         Certificate certificate = Certificate::TrustedLocalhost;
         // When acceptUser is not empty, a request to signinPath with HTTP Basic credentials
         // equal to these gets 200 and any other 401 (in Mode::Normal). The credentials reach
@@ -141,6 +155,9 @@ public:
 
     // Every request received so far, in order.
     QList<Request> requests() const;
+    // With Options::recordClientEnd, how the client ended each answered connection so far:
+    // "close_notify", "close" (a bare TCP close), "reset" or "none" (nothing came in time).
+    QStringList connectionEnds() const;
 
     // Sends one command line to the running service on its standard input and returns the
     // line it answers, without its line end; empty with errorString() set when the service
@@ -160,6 +177,8 @@ private:
     static QString certificateFolder(QString& error);
     bool launch(const QString& python, const QStringList& arguments, const QProcessEnvironment& environment,
                 quint16 port);
+    // Every line of the record file, as JSON objects.
+    QList<QJsonObject> recordedLines() const;
 
     std::unique_ptr<QProcess> process;
     QTemporaryDir recordFolder;

@@ -185,7 +185,7 @@ std::string GarmentHost::GetOpenFilePath()
 std::wstring GarmentHost::GetOpenFilePathW()
 {
     callLog.record("GetOpenFilePathW");
-    return openFile.toStdWString();
+    return openFileWide.value_or(openFile).toStdWString();
 }
 
 int GarmentHost::GetActiveColorwayIndex()
@@ -253,7 +253,8 @@ std::vector<std::string> GarmentHost::WriteTurntableImage(const std::wstring& pa
     const QString target = fromWide(path);
     callLog.record("WriteTurntableImage", {target, QString::number(colorwayIndex)});
     spendWriteTime();
-    writeFile(target, pngOf(colorOf(colorwayName(colorwayIndex)), 128));
+    if (!skippedWrites.contains(QFileInfo(target).fileName()))
+        writeFile(target, pngOf(colorOf(colorwayName(colorwayIndex)), 128));
     return {target.toStdString()};
 }
 
@@ -286,7 +287,8 @@ std::vector<std::string> GarmentHost::WriteGLB(const std::wstring& path, const T
     const QString target = fromWide(path);
     callLog.record("WriteGLB", {target});
     spendWriteTime();
-    writeFile(target, glbOf(colorOf(colorwayName(activeColorway))));
+    if (!skippedWrites.contains(QFileInfo(target).fileName()))
+        writeFile(target, glbOf(colorOf(colorwayName(activeColorway))));
     return {target.toStdString()};
 }
 

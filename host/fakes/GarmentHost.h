@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace ZEVHost {
 
 // A small in-memory garment that plays the host's utility and export services:
@@ -34,6 +36,7 @@ public:
     {
         openFile = path;
         openFileBytes.clear();
+        openFileWide.reset();
     }
     // An open file whose path bytes need not be UTF-8 (a file system that holds other
     // bytes): GetOpenFilePath hands out these bytes as they are; the wide path is their
@@ -42,7 +45,11 @@ public:
     {
         openFile = QString::fromLocal8Bit(bytes);
         openFileBytes = bytes;
+        openFileWide.reset();
     }
+    // The wide path GetOpenFilePathW hands out in place of the open file's, as a host whose
+    // two forms of the path disagree (set after the open file's path).
+    void setWideOpenFilePath(const QString& path) { openFileWide = path; }
     QString openFilePath() const { return openFile; }
     void setActiveColorway(int index) { activeColorway = index; }
     int activeColorwayIndex() const { return activeColorway; }
@@ -53,6 +60,9 @@ public:
     // Makes each write (the open file, a GLB file, a turntable image) last at least this
     // long, as a real host's render does. The host processes no events meanwhile.
     void setWriteDelayMs(int ms) { writeDelayMs = ms; }
+    // Makes each export to a path with one of these file names (a GLB file or a turntable
+    // image) record its call and write nothing, as a host whose export failed unseen.
+    void setSkippedWrites(const QStringList& fileNames) { skippedWrites = fileNames; }
 
     HostCallLog& log() { return callLog; }
 
@@ -92,6 +102,8 @@ private:
     int totalOverride = -1;
     bool embeddedReadsFail = false;
     int writeDelayMs = 0;
+    QStringList skippedWrites;
+    std::optional<QString> openFileWide;
     HostCallLog callLog;
 };
 

@@ -1,6 +1,7 @@
-// The answer reader over bytes: how each kind of body ends, the interim answers, the
-// statuses and heads it refuses, its limits to the byte, and that bytes after the answer
-// are not its own.
+// The answer reader over bytes: how each kind of body ends (a body read to the close only
+// with close_notify before the close), the interim answers and empty lines before a status
+// line, the statuses and heads it refuses, its limits to the byte, and that bytes after the
+// answer are not its own.
 
 #include "core/HttpAnswer.h"
 #include "tests/support/TestMain.h"
@@ -40,7 +41,8 @@ private slots:
 void HttpAnswerTest::answerIsReadToItsEnd_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    // The state once the bytes are read, and once the connection has closed after them.
+    // The state once the bytes are read, and once the connection has closed after them with
+    // TLS close_notify.
     QTest::addColumn<State>("state");
     QTest::addColumn<State>("stateAtClose");
     QTest::addColumn<int>("status");
@@ -76,6 +78,12 @@ void HttpAnswerTest::answerIsReadToItsEnd_data()
         << complete << complete << 201 << QByteArray("Created");
     QTest::addRow("only an interim answer")
         << QByteArray("HTTP/1.1 102 Processing\r\n\r\n") << reading << cutShort << 0 << QByteArray();
+    QTest::addRow("empty lines before the status lines")
+        << QByteArray("\r\n\nHTTP/1.1 100 Continue\r\n\r\n\r\n\r\n\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")
+        << complete << complete << 200 << QByteArray("OK");
+    QTest::addRow("five empty lines before a status line")
+        << QByteArray("\r\n\r\n\r\n\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n") << unreadable
+        << unreadable << 0 << QByteArray();
     QTest::addRow("101 is final") << QByteArray("HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n") << complete
                                   << complete << 101 << QByteArray("Switching Protocols");
     QTest::addRow("304 has no body") << QByteArray("HTTP/1.1 304 Not Modified\r\nContent-Length: 9\r\n\r\n") << complete
@@ -86,7 +94,8 @@ void HttpAnswerTest::answerIsReadToItsEnd_data()
 
     for (const char* line :
          {"HTTP/1.1 000 OK", "HTTP/1.1 099 OK", "HTTP/1.1 99 OK", "HTTP/1.1 600 OK", "HTTP/1.1 2000 OK",
-          "HTTP/1.1 200OK", "HTTP/2 200 OK", "HTTP/1.2 200 OK", "http/1.1 200 OK", "SSH-2.0-OpenSSH"})
+          "HTTP/1.1 200OK", "HTTP/2 200 OK", "HTTP/1.2 200 OK", "http/1.1 200 OK", "SSH-2.0-OpenSSH",
+          "HTTP/1.1 200 O\rK", "HTTP/1.1 200 OK\r", "HTTP/1.1 200 OK\rContent-Length: 0\r"})
         QTest::addRow("status line \"%s\"", line) << QByteArray(line) + "\r\n\r\n"
                                                   << unreadable << unreadable << 0 << QByteArray();
     QTest::addRow("two lengths") << ok + "Content-Length: 4\r\nContent-Length: 5\r\n\r\n"
@@ -108,6 +117,12 @@ void HttpAnswerTest::answerIsReadToItsEnd_data()
     QTest::addRow("status line one byte over") << longStatus + "x\r\n\r\n"
                                                << unreadable << unreadable << 0 << QByteArray();
     QTest::addRow("status line without end") << longStatus + "xxx" << unreadable << unreadable << 0 << QByteArray();
+    QTest::addRow("empty lines and a status line at its limit")
+        << "\r\n\n" + longStatus.left(longStatus.size() - 3) + "\r\n\r\n" << reading << complete << 200
+        << longStatus.mid(13, longStatus.size() - 16);
+    QTest::addRow("empty lines and a status line one byte over")
+        << "\r\n\n" + longStatus.left(longStatus.size() - 2) + "\r\n\r\n" << unreadable << unreadable << 0
+        << QByteArray();
     constexpr int fieldBytes = ZEVAPI::HTTP_HEADER_SECTION_BYTES / ZEVAPI::HTTP_HEADER_FIELDS;
     // The most fields, filling the section with the empty line that ends it, and one byte more.
     const auto fullHead = [](int extraBytes) {
@@ -137,8 +152,14 @@ void HttpAnswerTest::answerIsReadToItsEnd()
     HttpAnswerReader reader;
     ZEVAPI::readHttpAnswer(reader, bytes.constData(), bytes.size());
     QCOMPARE(reader.state, state);
-    QVERIFY(reader.line.size() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
-    ZEVAPI::endHttpAnswer(reader);
+    QVERIFY(reader.heldLineBytes() <= ZEVAPI::HTTP_HEADER_SECTION_BYTES);
+    // An answer that only its close completes is cut short by a bare close, which may as
+    // well be a cut in transit.
+    HttpAnswerReader bareClose = reader;
+    ZEVAPI::endHttpAnswer(bareClose, false);
+    QCOMPARE(bareClose.state,
+             state == State::Reading && stateAtClose == State::Complete ? State::CutShort : stateAtClose);
+    ZEVAPI::endHttpAnswer(reader, true);
     QCOMPARE(reader.state, stateAtClose);
     QCOMPARE(reader.status, status);
     QCOMPARE(reader.finalHeadRead, status != 0);

@@ -1,7 +1,8 @@
 // The HTTPS exchange on its own against the test sync service: the request exactly as it
-// goes on the wire, whether the request was written whole, the failure texts in the
-// words and translation context of Qt's HTTP layer, the caller's cancel, a wait that the
-// application's quitting ends, and the TLS session kept for the next exchange.
+// goes on the wire, whether any and all of the request left, the failure texts in the
+// words and translation context of Qt's HTTP layer, a body read to the close, the caller's
+// cancel, a wait that the application's quitting ends, the proxy, how a whole answer's
+// connection ends, and the TLS session kept for the next exchange.
 
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
@@ -9,21 +10,49 @@
 #include "tests/support/RecordingTranslator.h"
 #include "tests/support/ServiceWatch.h"
 #include "tests/support/SyncServiceSettings.h"
+#include "tests/support/TestConnectProxy.h"
 #include "tests/support/TestMain.h"
 
 #include <QSslCertificate>
+#include <QTranslator>
 
 using ZEVAPI::HttpsExchangeCancel;
 using ZEVAPI::HttpsExchangeResult;
 using ZEVAPI::HttpsRequest;
 using ZEVHost::TestSyncService;
 using Error = HttpsExchangeResult::Error;
+using Outcome = HttpsExchangeResult::Outcome;
 
 Q_DECLARE_METATYPE(HttpsExchangeResult::Error)
-Q_DECLARE_METATYPE(TestSyncService::Mode)
-Q_DECLARE_METATYPE(TestSyncService::Certificate)
+Q_DECLARE_METATYPE(HttpsExchangeResult::Outcome)
+Q_DECLARE_METATYPE(TestSyncService::Options)
 
 namespace {
+
+// A body larger than what the loopback connection's buffers hold, so that a service that
+// reads slowly or stops reading keeps most of it on the client's side.
+constexpr int LARGE_BODY_BYTES = 64 * 1024 * 1024;
+
+// Translates the socket's text for a close announced by close_notify, as a translation of
+// the application would.
+class TlsCloseTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "QSslSocket") == 0 && qstrcmp(sourceText, "The TLS/SSL connection has been closed") == 0)
+            return QStringLiteral("Die TLS/SSL-Verbindung wurde geschlossen");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TestSyncService::Options withMode(TestSyncService::Mode mode)
+{
+    TestSyncService::Options options;
+    options.mode = mode;
+    return options;
+}
 
 HttpsRequest postTo(quint16 port)
 {
@@ -58,12 +87,20 @@ QList<bool> sessionsReused(const TestSyncService& service)
     return reused;
 }
 
+// The exchange as the product makes it: with the settings read and checked first.
+HttpsExchangeResult exchange(const HttpsRequest& request, const QSslConfiguration& tls,
+                             HttpsExchangeCancel* cancel = nullptr)
+{
+    const ZEVAPI::RuntimeSettings::ExchangeSettings settings = ZEVAPI::RuntimeSettings::exchangeSettings();
+    if (settings.problem != ZEVAPI::RuntimeSettings::SettingProblem::None)
+        return HttpsExchangeResult();
+    return ZEVAPI::exchangeOverHttps(request, tls, {settings.transferTimeoutMs, settings.transferDeadlineMs},
+                                     QEventLoop::AllEvents, cancel);
+}
+
 HttpsExchangeResult exchange(const HttpsRequest& request, HttpsExchangeCancel* cancel = nullptr)
 {
-    const std::optional<QSslConfiguration> tls = ZEVAPI::RuntimeSettings::tlsConfiguration();
-    if (!tls)
-        return HttpsExchangeResult();
-    return ZEVAPI::exchangeOverHttps(request, *tls, QEventLoop::AllEvents, cancel);
+    return exchange(request, ZEVAPI::RuntimeSettings::exchangeSettings().tls, cancel);
 }
 
 } // namespace
@@ -79,8 +116,14 @@ private slots:
     void requestGoesOnTheWireAsWritten();
     void resultTellsWhetherTheRequestWasWritten_data();
     void resultTellsWhetherTheRequestWasWritten();
+    void bodyReadToTheCloseNeedsCloseNotify_data();
+    void bodyReadToTheCloseNeedsCloseNotify();
+    void wholeAnswerEndsWithCloseNotify();
     void cancelEndsTheWait();
+    void cancelDuringTheWriteLeavesTheRequestUnsent();
     void cancelBeforeTheStartSendsNothing();
+    void proxyIsTheOneTheNetworkAccessManagerTakes_data();
+    void proxyIsTheOneTheNetworkAccessManagerTakes();
     void quittingEndsTheWaitUnfinished();
     void sessionIsOfferedOnlyWhereItWasMade_data();
     void sessionIsOfferedOnlyWhereItWasMade();
@@ -132,7 +175,9 @@ void HttpsExchangeTest::requestGoesOnTheWireAsWritten()
     QCOMPARE(result.error, Error::None);
     QCOMPARE(result.status, 200);
     QCOMPARE(result.reason, QStringLiteral("OK"));
+    QVERIFY(result.requestStarted);
     QVERIFY(result.requestWritten);
+    QCOMPARE(result.outcome(), Outcome::Done);
     const QList<TestSyncService::Request> requests = service.requests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().method, QString::fromLatin1(request.method));
@@ -148,66 +193,134 @@ void HttpsExchangeTest::requestGoesOnTheWireAsWritten()
 void HttpsExchangeTest::resultTellsWhetherTheRequestWasWritten_data()
 {
     QTest::addColumn<bool>("listening");
-    QTest::addColumn<TestSyncService::Mode>("mode");
-    QTest::addColumn<TestSyncService::Certificate>("certificate");
+    QTest::addColumn<TestSyncService::Options>("options");
+    QTest::addColumn<int>("bodyBytes");
     QTest::addColumn<Error>("error");
+    QTest::addColumn<bool>("requestStarted");
     QTest::addColumn<bool>("requestWritten");
     // The failure text, and the context of Qt's translation it goes through.
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<QString>("translated");
 
     using Mode = TestSyncService::Mode;
-    using Certificate = TestSyncService::Certificate;
-    const Certificate trusted = Certificate::TrustedLocalhost;
-    QTest::addRow("nothing listening") << false << Mode::Normal << trusted << Error::ConnectionRefused << false
-                                       << QStringLiteral("Connection refused")
+    TestSyncService::Options untrusted;
+    untrusted.certificate = TestSyncService::Certificate::UntrustedAuthority;
+    TestSyncService::Options otherHost;
+    otherHost.certificate = TestSyncService::Certificate::WrongHostName;
+    TestSyncService::Options closesInsideTheBody;
+    closesInsideTheBody.closeAfterBytes = 1024 * 1024;
+    const int small = 0;
+    QTest::addRow("nothing listening") << false << withMode(Mode::Normal) << small << Error::ConnectionRefused << false
+                                       << false << QStringLiteral("Connection refused")
                                        << QStringLiteral("QHttp|Connection refused");
     QTest::addRow("untrusted certificate")
-        << true << Mode::Normal << Certificate::UntrustedAuthority << Error::UntrustedCertificate << false
+        << true << untrusted << small << Error::UntrustedCertificate << false << false
         << QStringLiteral("SSL handshake failed") << QStringLiteral("QHttp|SSL handshake failed");
     QTest::addRow("certificate for another host")
-        << true << Mode::Normal << Certificate::WrongHostName << Error::HostNameMismatch << false
+        << true << otherHost << small << Error::HostNameMismatch << false << false
         << QStringLiteral("SSL handshake failed") << QStringLiteral("QHttp|SSL handshake failed");
-    QTest::addRow("closed after the request")
-        << true << Mode::Drop << trusted << Error::ClosedBeforeAnswer << true << QStringLiteral("Connection closed")
-        << QStringLiteral("QHttp|Connection closed");
-    QTest::addRow("no answer in time") << true << Mode::Stall << trusted << Error::TimedOut << true << QString()
-                                       << QString();
-    QTest::addRow("answer head without end")
-        << true << Mode::EndlessHeaders << trusted << Error::UnreadableAnswer << true << QString() << QString();
+    QTest::addRow("closed after the whole request")
+        << true << withMode(Mode::Drop) << small << Error::ClosedBeforeAnswer << true << true
+        << QStringLiteral("Connection closed") << QStringLiteral("QHttp|Connection closed");
+    QTest::addRow("closed after the whole large request")
+        << true << withMode(Mode::Drop) << LARGE_BODY_BYTES / 8 << Error::ClosedBeforeAnswer << true << true
+        << QStringLiteral("Connection closed") << QStringLiteral("QHttp|Connection closed");
+    QTest::addRow("closed during the request")
+        << true << closesInsideTheBody << LARGE_BODY_BYTES << Error::ClosedBeforeAnswer << true << false
+        << QStringLiteral("Connection closed") << QStringLiteral("QHttp|Connection closed");
+    QTest::addRow("no answer in time") << true << withMode(Mode::Stall) << small << Error::TimedOut << true << true
+                                       << QString() << QString();
+    QTest::addRow("answer head without end") << true << withMode(Mode::EndlessHeaders) << small
+                                             << Error::UnreadableAnswer << true << true << QString() << QString();
 }
 
 void HttpsExchangeTest::resultTellsWhetherTheRequestWasWritten()
 {
     QFETCH(bool, listening);
-    QFETCH(TestSyncService::Mode, mode);
-    QFETCH(TestSyncService::Certificate, certificate);
+    QFETCH(TestSyncService::Options, options);
+    QFETCH(int, bodyBytes);
     QFETCH(Error, error);
+    QFETCH(bool, requestStarted);
     QFETCH(bool, requestWritten);
     QFETCH(QString, errorText);
     QFETCH(QString, translated);
     qputenv("ZEV_TRANSFER_TIMEOUT_MS", "300");
     TestSyncService service;
-    TestSyncService::Options options;
-    options.mode = mode;
-    options.certificate = certificate;
     if (listening)
         QVERIFY2(service.start(options), qPrintable(service.errorString()));
     const quint16 port = listening ? service.port() : closedLoopbackPort();
     QVERIFY(port != 0);
+    HttpsRequest request = postTo(port);
+    if (bodyBytes > 0)
+        request.body = QByteArray(bodyBytes, 'b');
 
     RecordingTranslator translator;
     QCoreApplication::installTranslator(&translator);
-    const HttpsExchangeResult result = exchange(postTo(port));
+    const HttpsExchangeResult result = exchange(request);
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(result.error, error);
     QVERIFY(!result.succeeded());
+    QCOMPARE(result.requestStarted, requestStarted);
     QCOMPARE(result.requestWritten, requestWritten);
+    QCOMPARE(result.outcome(), requestWritten ? Outcome::Unknown : Outcome::NotDone);
     QCOMPARE(result.errorText, errorText);
     if (!translated.isEmpty())
         QVERIFY2(translator.seen.contains(translated), qPrintable(translator.seen.join(QLatin1Char('\n'))));
     QCOMPARE(service.requests().size(), int(requestWritten));
+}
+
+void HttpsExchangeTest::bodyReadToTheCloseNeedsCloseNotify_data()
+{
+    QTest::addColumn<bool>("closeNotify");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<Error>("error");
+    QTest::addColumn<QString>("errorText");
+    QTest::addRow("close_notify, then the close") << true << false << Error::None << QString();
+    QTest::addRow("close_notify, the socket's texts translated") << true << true << Error::None << QString();
+    QTest::addRow("a bare close: cut short") << false << false << Error::Network << QStringLiteral("Connection closed");
+}
+
+void HttpsExchangeTest::bodyReadToTheCloseNeedsCloseNotify()
+{
+    QFETCH(bool, closeNotify);
+    QFETCH(bool, translated);
+    QFETCH(Error, error);
+    QFETCH(QString, errorText);
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.bodyToClose = true;
+    options.bodyBytes = 200 * 1024;
+    options.closeNotify = closeNotify;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+
+    TlsCloseTranslator translator;
+    if (translated)
+        QCoreApplication::installTranslator(&translator);
+    const HttpsExchangeResult result = exchange(postTo(service.port()));
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.errorText, errorText);
+    // The answer's own status and reason stay, whether its body came whole or not.
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.reason, QStringLiteral("OK"));
+    QVERIFY(result.requestWritten);
+    QCOMPARE(result.outcome(), closeNotify ? Outcome::Done : Outcome::Unknown);
+    QCOMPARE(service.requests().size(), 1);
+}
+
+void HttpsExchangeTest::wholeAnswerEndsWithCloseNotify()
+{
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.recordClientEnd = true;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+
+    const HttpsExchangeResult result = exchange(postTo(service.port()));
+
+    QCOMPARE(result.error, Error::None);
+    QTRY_COMPARE(service.connectionEnds(), QStringList({QStringLiteral("close_notify")}));
 }
 
 void HttpsExchangeTest::cancelEndsTheWait()
@@ -229,6 +342,29 @@ void HttpsExchangeTest::cancelEndsTheWait()
     cancel.cancel();
 }
 
+// Qt tells that it has taken the request before any of it has left; a cancel while the
+// service reads slowly finds most of it still on the client's side.
+void HttpsExchangeTest::cancelDuringTheWriteLeavesTheRequestUnsent()
+{
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.readPauseMs = 20;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    HttpsRequest request = postTo(service.port());
+    request.body = QByteArray(LARGE_BODY_BYTES, 'b');
+    HttpsExchangeCancel cancel;
+    QTimer::singleShot(1000, [&cancel] { cancel.cancel(); });
+
+    const HttpsExchangeResult result = exchange(request, &cancel);
+
+    QCOMPARE(result.error, Error::Cancelled);
+    QVERIFY(result.requestStarted);
+    QVERIFY(!result.requestWritten);
+    QCOMPARE(result.outcome(), Outcome::NotDone);
+    QTest::qWait(200);
+    QCOMPARE(service.requests().size(), 0);
+}
+
 void HttpsExchangeTest::cancelBeforeTheStartSendsNothing()
 {
     TestSyncService service;
@@ -239,6 +375,7 @@ void HttpsExchangeTest::cancelBeforeTheStartSendsNothing()
     const HttpsExchangeResult result = exchange(postTo(service.port()), &cancel);
 
     QCOMPARE(result.error, Error::Cancelled);
+    QVERIFY(!result.requestStarted);
     QVERIFY(!result.requestWritten);
     QTest::qWait(300);
     QCOMPARE(service.requests().size(), 0);
@@ -267,6 +404,66 @@ void HttpsExchangeTest::quittingEndsTheWaitUnfinished()
     QCOMPARE(service.requests().size(), 1);
 }
 
+void HttpsExchangeTest::proxyIsTheOneTheNetworkAccessManagerTakes_data()
+{
+    // The proxy's answer to CONNECT (0: it tunnels), the variables set to its URL, and no_proxy.
+    QTest::addColumn<int>("proxyAnswer");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("noProxy");
+    QTest::addColumn<Error>("error");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<bool>("throughTheProxy");
+    const QStringList https {QStringLiteral("https_proxy")};
+    QTest::addRow("https_proxy") << 0 << https << QString() << Error::None << QString() << true;
+    QTest::addRow("http_proxy, with no https_proxy")
+        << 0 << QStringList({QStringLiteral("http_proxy")}) << QString() << Error::None << QString() << true;
+    // The name resolves nowhere, so a direct connection finds no host.
+    QTest::addRow("all_proxy is not for https")
+        << 0 << QStringList({QStringLiteral("all_proxy")}) << QString() << Error::HostNotFound
+        << QStringLiteral("Host sync.example not found") << false;
+    QTest::addRow("no_proxy names the host")
+        << 0 << https << QStringLiteral("other.example, .example") << Error::HostNotFound
+        << QStringLiteral("Host sync.example not found") << false;
+    QTest::addRow("the proxy refuses") << 403 << https << QString() << Error::ProxyFailed
+                                       << QStringLiteral("Proxy denied connection") << true;
+    QTest::addRow("the proxy asks for credentials")
+        << 407 << https << QString() << Error::ProxyFailed << QStringLiteral("Authentication required") << true;
+}
+
+// Through a name that only the proxy reaches: Qt takes no proxy for a loopback host.
+void HttpsExchangeTest::proxyIsTheOneTheNetworkAccessManagerTakes()
+{
+    QFETCH(int, proxyAnswer);
+    QFETCH(QStringList, variables);
+    QFETCH(QString, noProxy);
+    QFETCH(Error, error);
+    QFETCH(QString, errorText);
+    QFETCH(bool, throughTheProxy);
+    TestSyncService service;
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    TestConnectProxy proxy(proxyAnswer);
+    QVERIFY(proxy.port() != 0);
+    const QStringList proxyVariables {QStringLiteral("https_proxy"), QStringLiteral("http_proxy"),
+                                      QStringLiteral("all_proxy"), QStringLiteral("no_proxy")};
+    for (const QString& name : proxyVariables)
+        qunsetenv(qPrintable(name));
+    for (const QString& name : variables)
+        qputenv(qPrintable(name), proxy.url().toLatin1());
+    qputenv("no_proxy", noProxy.toLatin1());
+
+    const HttpsExchangeResult result = exchange(postTo(QStringLiteral("sync.example"), service.port()));
+    for (const QString& name : proxyVariables)
+        qunsetenv(qPrintable(name));
+
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.errorText, errorText);
+    QCOMPARE(result.outcome(), error == Error::None ? Outcome::Done : Outcome::NotDone);
+    QCOMPARE(proxy.requestLines(),
+             throughTheProxy ? QStringList({QStringLiteral("CONNECT sync.example:%1 HTTP/1.1").arg(service.port())})
+                             : QStringList());
+    QCOMPARE(service.requests().size(), int(error == Error::None));
+}
+
 void HttpsExchangeTest::sessionIsOfferedOnlyWhereItWasMade_data()
 {
     QTest::addColumn<QString>("secondHost");
@@ -289,12 +486,10 @@ void HttpsExchangeTest::sessionIsOfferedOnlyWhereItWasMade()
     const QSslConfiguration settingsTls = *ZEVAPI::RuntimeSettings::tlsConfiguration();
     const QSslConfiguration secondTls = sameTrustSet ? settingsTls : testCaAlone();
 
-    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(service.port()), settingsTls, QEventLoop::AllEvents).error, Error::None);
-    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(secondHost, service.port()), secondTls, QEventLoop::AllEvents).error,
-             Error::None);
+    QCOMPARE(exchange(postTo(service.port()), settingsTls).error, Error::None);
+    QCOMPARE(exchange(postTo(secondHost, service.port()), secondTls).error, Error::None);
     // Each good exchange keeps its own session, so the same exchange again resumes it.
-    QCOMPARE(ZEVAPI::exchangeOverHttps(postTo(secondHost, service.port()), secondTls, QEventLoop::AllEvents).error,
-             Error::None);
+    QCOMPARE(exchange(postTo(secondHost, service.port()), secondTls).error, Error::None);
 
     QCOMPARE(sessionsReused(service), QList<bool>({false, resumed, true}));
 }

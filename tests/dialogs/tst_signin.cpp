@@ -115,6 +115,8 @@ private slots:
     void credentialsCheckedByTheServer_data();
     void credentialsCheckedByTheServer();
     void signedInLastsUntilDestroyed();
+    void answerToTheCloseNeedsCloseNotify_data();
+    void answerToTheCloseNeedsCloseNotify();
     void serverProblemsFailTheSignIn_data();
     void serverProblemsFailTheSignIn();
     void nothingIsSentUnlessHttps_data();
@@ -384,6 +386,33 @@ void SignInTest::signedInLastsUntilDestroyed()
     ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, QStringLiteral("wrong")));
     QVERIFY(!plugin.Signin());
     QCOMPARE(answerer.count(), 1);
+}
+
+void SignInTest::answerToTheCloseNeedsCloseNotify_data()
+{
+    QTest::addColumn<bool>("closeNotify");
+    QTest::addRow("close_notify, then the close") << true;
+    // Anything on the way could have cut such an answer.
+    QTest::addRow("a bare close") << false;
+}
+
+void SignInTest::answerToTheCloseNeedsCloseNotify()
+{
+    QFETCH(bool, closeNotify);
+    TestSyncService service;
+    TestSyncService::Options options = acceptingOptions();
+    options.bodyToClose = true;
+    options.closeNotify = closeNotify;
+    QVERIFY2(service.start(options), qPrintable(service.errorString()));
+    pointPLMSettingsAt(service.port());
+    LibraryWindowImplPlugin plugin;
+
+    ModalDialogAnswerer answerer(typeAndAnswer(acceptedID, acceptedPassword));
+    QCOMPARE(plugin.Signin(), closeNotify);
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(APISignIn::getInstance()->GetSignIn(), closeNotify);
+    QCOMPARE(service.requests().size(), 1);
+    QVERIFY(service.requests().at(0).credentialsMatched);
 }
 
 void SignInTest::serverProblemsFailTheSignIn_data()

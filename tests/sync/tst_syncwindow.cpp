@@ -159,8 +159,8 @@ private slots:
     void colorwayNamesAreDrawnAsWritten();
     void accessibleNames();
     void plainImagesAtRatioOne();
-    void imagesOverTheSizeLimitAreNotRead_data();
-    void imagesOverTheSizeLimitAreNotRead();
+    void windowImagesArePngIconsAlone_data();
+    void windowImagesArePngIconsAlone();
 
 private:
     ZEVHost::GarmentHost host;
@@ -830,22 +830,27 @@ void SyncWindowTest::plainImagesAtRatioOne()
     QCOMPARE(image.pixel(220, 12) & RGB_MASK, CLOSE_ICON);
 }
 
-void SyncWindowTest::imagesOverTheSizeLimitAreNotRead_data()
+void SyncWindowTest::windowImagesArePngIconsAlone_data()
 {
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
     QTest::addColumn<bool>("read");
-    QTest::newRow("4096 wide") << QSize(4096, 1) << true;
-    QTest::newRow("4096 tall") << QSize(1, 4096) << true;
-    QTest::newRow("4097 wide") << QSize(4097, 1) << false;
-    QTest::newRow("4097 tall") << QSize(1, 4097) << false;
+    // The images are icons: PNG alone, at most 512 pixels a side.
+    QTest::newRow("512 wide") << QSize(512, 1) << QByteArray("PNG") << true;
+    QTest::newRow("512 tall") << QSize(1, 512) << QByteArray("PNG") << true;
+    QTest::newRow("513 wide") << QSize(513, 1) << QByteArray("PNG") << false;
+    QTest::newRow("513 tall") << QSize(1, 513) << QByteArray("PNG") << false;
+    QTest::newRow("a small JPEG under a PNG name") << QSize(24, 24) << QByteArray("JPEG") << false;
+    QTest::newRow("a small BMP under a PNG name") << QSize(24, 24) << QByteArray("BMP") << false;
 }
 
-void SyncWindowTest::imagesOverTheSizeLimitAreNotRead()
+void SyncWindowTest::windowImagesArePngIconsAlone()
 {
     QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
     QFETCH(bool, read);
     for (const char* name : {"logo.png", "m1.png", "c1.png"})
-        writeImage(QLatin1String(name), size, LOGO);
+        writeImage(QLatin1String(name), size, LOGO, format.constData());
 
     const QtRender window;
     for (const QImage* image : {&window.logoImage, &window.minimizeImage, &window.closeImage})

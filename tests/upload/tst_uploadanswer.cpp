@@ -100,9 +100,11 @@ void UploadAnswerTest::unsoundAnswerShowsOneBox_data()
 
     using Mode = TestSyncService::Mode;
     const QString unreadable = QString::fromLatin1(UNREADABLE_TEXT);
+    // The service had the whole request: it may have the file.
     const QString checkTheService
         = QStringLiteral("The sync service sent an answer that is not HTTP or too large to read; it may be another "
-                         "program or a faulty service. Check the sync service, then press UPLOAD again.");
+                         "program or a faulty service. The sync service may have the file, so check with it or with "
+                         "the PLM whether the garment arrived before you press UPLOAD again.");
     const QString notTaken = QStringLiteral("The sync service received the request but did not take the file. Its "
                                             "log tells why; press UPLOAD again once that is put right.");
     QTest::addRow("header lines without end")

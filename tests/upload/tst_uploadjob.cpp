@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -81,7 +82,7 @@ private:
 // the first host call to the end of the writes; cut short when cancelled after a write.
 QStringList redAndGreenWrites(int cancelAfterWrite = 0)
 {
-    const QStringList save = {"GetOpenFilePath()", "beginWrites(5, T/)", "GetOpenFilePathW()", "aboutToSave(coat.zprj)",
+    const QStringList save = {"GetOpenFilePath()", "GetOpenFilePathW()", "beginWrites(5, T/)", "aboutToSave(coat.zprj)",
                               "WriteOpenFile(OPEN, 0)"};
     const QStringList render = {"GetOpenFilePath()", "GetActiveColorwayIndex()", "GetColorwayNames()",
                                 "GetColorwayTotal()", "planMoreWrites(4)"};
@@ -124,9 +125,34 @@ const char MILLISECONDS_HELP[] = "The setting takes a whole number of millisecon
 
 using Settings = QList<QPair<QByteArray, QByteArray>>;
 
+// The host's calls among the steps: the progress tells its steps in lower case.
+QStringList hostCallsOf(const QStringList& steps)
+{
+    QStringList calls;
+    for (const QString& step : steps) {
+        if (step.at(0).isUpper())
+            calls << step;
+    }
+    return calls;
+}
+
+// What lies in the way of the render's outputs, or keeps the host from writing one.
+enum class Plant {
+    // The host's export of some outputs fails unseen.
+    SkippedWrites,
+    // A regular file named "Turntable" where the turntable folder goes.
+    TurntableIsAFile,
+    // A regular file in the place of the hidden colorway ".H"'s folder (hidden entries
+    // outlast the removal of the turntable folder).
+    ColorwayFolderIsAFile,
+    // A link in the place of ".H"'s folder, to a folder that holds both of its outputs.
+    ColorwayFolderIsALink,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(Plant)
 
 class UploadJobTest : public QObject
 {
@@ -139,6 +165,11 @@ private slots:
     void clickEndsWithItsOutcome();
     void requestAloneChecksItsSettings_data();
     void requestAloneChecksItsSettings();
+    void openFilePathWithANulIsRefused_data();
+    void openFilePathWithANulIsRefused();
+    void missingOutputsAreTold_data();
+    void missingOutputsAreTold();
+    void closeDuringTheRequestSyncedNothing();
 
 private:
     bool startService(TestSyncService::Mode mode);
@@ -165,6 +196,7 @@ void UploadJobTest::cleanup()
 {
     host.log().setObserver(nullptr);
     host.log().clear();
+    host.setSkippedWrites({});
     host.uninstall();
     service.reset();
     QDir(openFolder).removeRecursively();
@@ -290,8 +322,8 @@ void UploadJobTest::clickEndsWithItsOutcome()
 
     QCOMPARE(shortened(recorded), steps);
     QCOMPARE(outcome.ending, ending);
-    QCOMPARE(outcome.text, text);
-    QCOMPARE(outcome.informativeText, informativeText.replace(QStringLiteral("%1"), openFolder + "/Turntable/"));
+    QCOMPARE(outcome.box.text, text);
+    QCOMPARE(outcome.box.informativeText, informativeText.replace(QStringLiteral("%1"), openFolder + "/Turntable/"));
     QCOMPARE(outcome.showsBox(), !text.isEmpty());
     QCOMPARE(service->requests().size(), requests);
     QCOMPARE(QFileInfo::exists(oldImage), ending == Ending::Refused);
@@ -339,12 +371,210 @@ void UploadJobTest::requestAloneChecksItsSettings()
     QCOMPARE(outcome.ending, ending);
     QCOMPARE(service->requests().size(), requests);
     if (ending == Ending::Refused) {
-        QCOMPARE(outcome.text,
+        QCOMPARE(outcome.box.text,
                  QStringLiteral("The setting ZEV_TRANSFER_DEADLINE_MS is not a number of milliseconds from 1 to "
                                 "2147483647: \"0\". Nothing was sent."));
         // Outside a click there are no files to tell of.
-        QCOMPARE(outcome.informativeText, QLatin1String(MILLISECONDS_HELP));
+        QCOMPARE(outcome.box.informativeText, QLatin1String(MILLISECONDS_HELP));
     }
+}
+
+void UploadJobTest::openFilePathWithANulIsRefused_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<QStringList>("hostCalls");
+    QTest::newRow("8-bit path") << false << QStringList {"GetOpenFilePath()"};
+    QTest::newRow("wide path") << true << QStringList {"GetOpenFilePath()", "GetOpenFilePathW()"};
+}
+
+void UploadJobTest::openFilePathWithANulIsRefused()
+{
+    QFETCH(bool, wide);
+    QFETCH(QStringList, hostCalls);
+    QVERIFY(startService(TestSyncService::Mode::Normal));
+    // Cut at the NUL, the 8-bit path would name the folder "a" beside this turntable folder.
+    const QString planted = openFolder + QStringLiteral("/Turntable/Red/Red.png");
+    QVERIFY(QDir().mkpath(QFileInfo(planted).path()));
+    QFile file(planted);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    file.close();
+    const QString withNul = openFolder + QStringLiteral("/a") + QChar(0) + QStringLiteral("/coat.zprj");
+    if (wide)
+        host.setWideOpenFilePath(withNul);
+    else
+        host.setOpenFilePathBytes(withNul.toUtf8());
+
+    ZEVAPI::UploadChoices choices;
+    choices.render.checkedRows = {0};
+    choices.render.exportGlb = true;
+    choices.colorwayRows = 8;
+    choices.shownColorwayRows = 3;
+    QStringList steps;
+    RecordingProgress progress(steps, 0, false);
+    const UploadOutcome outcome = ZEVAPI::UploadJob(choices, progress).run();
+
+    QCOMPARE(host.log().calls(), hostCalls);
+    QCOMPARE(outcome.ending, Ending::Refused);
+    QCOMPARE(outcome.box.text,
+             QStringLiteral("The open file's path holds a NUL character, so it names no file. "
+                            "Nothing was written or sent."));
+    QCOMPARE(outcome.box.state, ZEVAPI::SyncState::NotDone);
+    QVERIFY(QFileInfo::exists(planted));
+    QCOMPARE(QDir(openFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"Turntable"});
+    QCOMPARE(service->requests().size(), 0);
+}
+
+void UploadJobTest::missingOutputsAreTold_data()
+{
+    QTest::addColumn<Plant>("plant");
+    QTest::addColumn<QStringList>("colorways");
+    QTest::addColumn<QVector<int>>("checkedRows");
+    QTest::addColumn<bool>("glbOnly");
+    QTest::addColumn<int>("serviceMode");
+    QTest::addColumn<QStringList>("hostCalls");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QString>("text");
+    // "%1" stands for the turntable folder.
+    QTest::addColumn<QString>("informativeText");
+
+    const QStringList redBlueGreen = {"Red", "Blue", "Green"};
+    const int normal = int(TestSyncService::Mode::Normal);
+    const QString told = QStringLiteral("Some files that UPLOAD was to make are missing (%1 of %2); the sync service "
+                                        "was told to take the garment all the same.");
+    const QString missing = QStringLiteral("Missing below the turntable folder:\n%1\n\nThe turntable folder is %2. "
+                                           "Check that it can be written and that its disk has free space, give a "
+                                           "colorway whose name is too long for the file system a shorter one, then "
+                                           "press UPLOAD again.");
+    const QStringList redAndGreenCalls = hostCallsOf(sentAfter(redAndGreenWrites()));
+
+    QTest::addRow("the host skips a write")
+        << Plant::SkippedWrites << redBlueGreen << QVector<int> {0, 2} << false << normal << redAndGreenCalls
+        << Ending::Synced << told.arg(1).arg(4) << missing.arg("Red/Red.glb", "%1");
+    QStringList glbCalls;
+    for (const QString& call : redAndGreenCalls) {
+        if (!call.startsWith("WriteTurntableImage"))
+            glbCalls << call;
+    }
+    QTest::addRow("the host skips a write, one output a colorway")
+        << Plant::SkippedWrites << redBlueGreen << QVector<int> {0, 2} << true << normal << glbCalls << Ending::Synced
+        << told.arg(1).arg(2) << missing.arg("Green/Green.glb", "%1");
+    QTest::addRow("the host skips a write, the exchange fails")
+        << Plant::SkippedWrites << redBlueGreen << QVector<int> {0, 2} << false << int(TestSyncService::Mode::Status)
+        << redAndGreenCalls << Ending::Failed
+        << QStringLiteral("The sync service answered 500 Internal Server Error; nothing was synced.")
+        << QLatin1String(STATUS_HELP)
+            + QStringLiteral("\n\nThe written files stay on disk; the colorway files are in %1.\nSome files that "
+                             "UPLOAD was to make are missing (1 of 4):\nRed/Red.glb");
+
+    // Six colorways, all of whose outputs the guards skip: ten listed, the others counted.
+    const QStringList six = {"C0", "C1", "C2", "C3", "C4", "C5"};
+    QStringList sixMissing;
+    for (const QString& name : six)
+        sixMissing << name + "/" + name + ".glb" << name + "/" + name + ".png";
+    const QStringList nothingRendered = {"GetOpenFilePath()",  "GetOpenFilePathW()",        "WriteOpenFile(OPEN, 0)",
+                                         "GetOpenFilePath()",  "GetActiveColorwayIndex()",  "GetColorwayNames()",
+                                         "GetColorwayTotal()", "SetActiveColorwayIndex(1)", "GetOpenFilePath()"};
+    QTest::addRow("a regular file named Turntable")
+        << Plant::TurntableIsAFile << six << QVector<int> {0, 1, 2, 3, 4, 5} << false << normal << nothingRendered
+        << Ending::Synced << told.arg(12).arg(12)
+        << missing.arg(sixMissing.mid(0, 10).join('\n') + QStringLiteral("\nand 2 more"), "%1");
+
+    const QStringList redOnlyCalls = {"GetOpenFilePath()",         "GetOpenFilePathW()",
+                                      "WriteOpenFile(OPEN, 0)",    "GetOpenFilePath()",
+                                      "GetActiveColorwayIndex()",  "GetColorwayNames()",
+                                      "GetColorwayTotal()",        "SetActiveColorwayIndex(0)",
+                                      "WriteGLB(T/Red/Red.glb)",   "WriteTurntableImage(T/Red/Red.png, 0)",
+                                      "SetActiveColorwayIndex(1)", "GetOpenFilePath()"};
+    const QStringList redAndHidden = {"Red", ".H", "Green"};
+    QTest::addRow("a colorway folder replaced by a file")
+        << Plant::ColorwayFolderIsAFile << redAndHidden << QVector<int> {0, 1} << false << normal << redOnlyCalls
+        << Ending::Synced << told.arg(2).arg(4) << missing.arg(".H/.H.glb\n.H/.H.png", "%1");
+    QTest::addRow("a colorway folder replaced by a link to both outputs")
+        << Plant::ColorwayFolderIsALink << redAndHidden << QVector<int> {0, 1} << false << normal << redOnlyCalls
+        << Ending::Synced << told.arg(2).arg(4) << missing.arg(".H/.H.glb\n.H/.H.png", "%1");
+}
+
+void UploadJobTest::missingOutputsAreTold()
+{
+    QFETCH(Plant, plant);
+    QFETCH(QStringList, colorways);
+    QFETCH(QVector<int>, checkedRows);
+    QFETCH(bool, glbOnly);
+    QFETCH(int, serviceMode);
+    QFETCH(QStringList, hostCalls);
+    QFETCH(Ending, ending);
+    QFETCH(QString, text);
+    QFETCH(QString, informativeText);
+
+    QVERIFY(startService(TestSyncService::Mode(serviceMode)));
+    host.setColorways(colorways);
+    const QString turntable = openFolder + QStringLiteral("/Turntable/");
+    const auto writeFile = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("planted") == 7;
+    };
+    QTemporaryDir elsewhere;
+    switch (plant) {
+    case Plant::SkippedWrites:
+        host.setSkippedWrites({glbOnly ? "Green.glb" : "Red.glb"});
+        break;
+    case Plant::TurntableIsAFile:
+        QVERIFY(QDir().mkpath(openFolder));
+        QVERIFY(writeFile(openFolder + QStringLiteral("/Turntable")));
+        break;
+    case Plant::ColorwayFolderIsAFile:
+        QVERIFY(QDir().mkpath(turntable));
+        QVERIFY(writeFile(turntable + QStringLiteral(".H")));
+        break;
+    case Plant::ColorwayFolderIsALink:
+        QVERIFY(QDir().mkpath(turntable));
+        QVERIFY(writeFile(elsewhere.filePath(QStringLiteral(".H.glb"))));
+        QVERIFY(writeFile(elsewhere.filePath(QStringLiteral(".H.png"))));
+        QVERIFY(QFile::link(elsewhere.path(), turntable + QStringLiteral(".H")));
+        break;
+    }
+
+    ZEVAPI::UploadChoices choices;
+    choices.render.checkedRows = checkedRows;
+    choices.render.exportGlb = true;
+    choices.render.renderTurntable = !glbOnly;
+    choices.colorwayRows = 8;
+    choices.shownColorwayRows = colorways.size();
+    QStringList steps;
+    RecordingProgress progress(steps, 0, false);
+    const UploadOutcome outcome = ZEVAPI::UploadJob(choices, progress).run();
+
+    QCOMPARE(shortened(host.log().calls()), hostCalls);
+    QCOMPARE(service->requests().size(), 1);
+    QCOMPARE(outcome.ending, ending);
+    QCOMPARE(outcome.box.title, ending == Ending::Synced ? QStringLiteral("Tandro SYNC") : "Connection error ");
+    QCOMPARE(outcome.box.informativeText, informativeText.replace(QStringLiteral("%1"), turntable));
+    QCOMPARE(outcome.box.text, text);
+    QCOMPARE(outcome.box.state, ending == Ending::Synced ? ZEVAPI::SyncState::Done : ZEVAPI::SyncState::NotDone);
+}
+
+// The service reads the start of a request far larger than the socket's buffers, then closes.
+void UploadJobTest::closeDuringTheRequestSyncedNothing()
+{
+    TestSyncService::Options options;
+    options.closeAfterBytes = 1024;
+    QVERIFY(startOnSyncPort(*service, options));
+    QStringList steps;
+    RecordingProgress progress(steps, 0, false);
+    const QByteArray body(64 * 1024 * 1024, 'x');
+
+    const UploadOutcome outcome
+        = ZEVAPI::postToSyncService(QUrl(QStringLiteral("https://localhost:55862/api/sync/sync-zev")), body, progress);
+
+    QCOMPARE(outcome.ending, Ending::Failed);
+    QCOMPARE(outcome.box.title, QStringLiteral("Connection error "));
+    QCOMPARE(outcome.box.text,
+             QStringLiteral("The sync service closed the connection before the whole request was "
+                            "sent; nothing was synced."));
+    QCOMPARE(outcome.box.informativeText,
+             QStringLiteral("The sync service broke the connection off before it had the whole request; it may have "
+                            "stopped or failed. Check that it is running, then press UPLOAD again."));
+    QCOMPARE(outcome.box.state, ZEVAPI::SyncState::NotDone);
 }
 
 ZEV_TEST_MAIN(UploadJobTest)

@@ -2,6 +2,7 @@
 // steps, the exact request on the wire, the NEW VERSION field, and one "Connection error "
 // box for each way the exchange can fail.
 
+#include "core/BoundaryConstants.h"
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
 #include "host/driver/MessageBoxRecorder.h"
@@ -455,6 +456,7 @@ void UploadRequestTest::failedExchangeShowsOneBox_data()
     QTest::addColumn<QByteArray>("deadlineMs");
     QTest::addColumn<int>("requestsReceived");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("syncOutcome");
 
     using Mode = TestSyncService::Mode;
     using Certificate = TestSyncService::Certificate;
@@ -469,9 +471,13 @@ void UploadRequestTest::failedExchangeShowsOneBox_data()
         QByteArray deadlineMs;
         int requestsReceived;
         QString text;
+        // What the service can be known to have done; not synced when not given.
+        QString syncOutcome = QStringLiteral("notSynced");
     };
+    // The service had the whole request.
     const QString closed
-        = QStringLiteral("The sync service closed the connection before answering; nothing was synced.");
+        = QStringLiteral("The sync service closed the connection before answering; the file may have been synced.");
+    const QString unknown = QStringLiteral("unknown");
     const QString late = QStringLiteral("The sync service did not answer in time.");
     const Certificate trusted = Certificate::TrustedLocalhost;
     const Row rows[] = {
@@ -523,15 +529,37 @@ void UploadRequestTest::failedExchangeShowsOneBox_data()
          {},
          1,
          QStringLiteral("The sync service answered 307 Temporary Redirect; nothing was synced.")},
+        // A gateway gives these when it lost the service's answer: the service may have acted.
+        {"502 from a gateway",
+         true,
+         Mode::Status,
+         502,
+         trusted,
+         {},
+         {},
+         1,
+         QStringLiteral("The sync service answered 502 Bad Gateway; the file may have been synced."),
+         unknown},
+        {"504 from a gateway",
+         true,
+         Mode::Status,
+         504,
+         trusted,
+         {},
+         {},
+         1,
+         QStringLiteral("The sync service answered 504 Gateway Timeout; the file may have been synced."),
+         unknown},
         // Sent once: a second POST could make the service act twice for one click.
-        {"connection closed before an answer", true, Mode::Drop, 0, trusted, {}, {}, 1, closed},
-        {"service never answers", true, Mode::Stall, 0, trusted, QByteArray("300"), {}, 1, late},
+        {"connection closed before an answer", true, Mode::Drop, 0, trusted, {}, {}, 1, closed, unknown},
+        {"service never answers", true, Mode::Stall, 0, trusted, QByteArray("300"), {}, 1, late, unknown},
         // Never silent for the transfer timeout; the drip would end, as a success, after 30 s.
-        {"answer dripping past the deadline", true, Mode::Drip, 0, trusted, {}, QByteArray("1000"), 1, late},
+        {"answer dripping past the deadline", true, Mode::Drip, 0, trusted, {}, QByteArray("1000"), 1, late, unknown},
     };
     for (const Row& row : rows)
         QTest::addRow("%s", row.name) << row.serviceRuns << int(row.mode) << row.status << int(row.certificate)
-                                      << row.transferTimeoutMs << row.deadlineMs << row.requestsReceived << row.text;
+                                      << row.transferTimeoutMs << row.deadlineMs << row.requestsReceived << row.text
+                                      << row.syncOutcome;
 }
 
 void UploadRequestTest::failedExchangeShowsOneBox()
@@ -544,6 +572,7 @@ void UploadRequestTest::failedExchangeShowsOneBox()
     QFETCH(QByteArray, deadlineMs);
     QFETCH(int, requestsReceived);
     QFETCH(QString, text);
+    QFETCH(QString, syncOutcome);
 
     if (serviceRuns) {
         TestSyncService::Options options;
@@ -572,6 +601,7 @@ void UploadRequestTest::failedExchangeShowsOneBox()
     QCOMPARE(shown.first().icon, QMessageBox::Information);
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!shown.first().hadParent);
+    QCOMPARE(shown.first().properties.value(QLatin1String(ZEVAPI::SYNC_OUTCOME_PROPERTY)).toString(), syncOutcome);
 
     for (const QString& written :
          {scene->host.openFilePath(), scene->turntable(QStringLiteral("Red/Red.glb")),

@@ -152,6 +152,8 @@ private slots:
     void waitWindowShowsOnlyForASlowAnswer();
     void cancelAfterTheRequestWasSentSaysSo();
     void cancelBeforeTheRequestWasSentShowsNoBox();
+    void escapeInTheSyncWindowEndsTheWait_data();
+    void escapeInTheSyncWindowEndsTheWait();
 
 private:
     static void observe(SyncWindowScene& scene, TestSyncService& service, PaintCounter& paints, const int& ticks,
@@ -249,7 +251,7 @@ void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
     // The service went away holding the request. A click sends its request once, so the
     // closed connection ends the exchange; it is not sent again to find nobody listening.
     QCOMPARE(boxes.boxes().first().text,
-             QStringLiteral("The sync service closed the connection before answering; nothing was synced."));
+             QStringLiteral("The sync service closed the connection before answering; the file may have been synced."));
     QVERIFY(scene.window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -312,15 +314,17 @@ void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
     QCOMPARE(service.requests().size(), 1);
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
+    // The user's own cancel is no connection error.
+    QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
     QCOMPARE(
         shown.first().text,
         QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(shown.first().informativeText,
              QStringLiteral("The sync service had received the whole request when the wait for its answer was "
-                            "cancelled, so it may sync the file all the same. Check the sync service before you "
-                            "press UPLOAD again.\n\nThe written files stay on disk; the colorway files are in %1.")
+                            "cancelled, so it may sync the file all the same. The sync service may have the file, "
+                            "so check with it or with the PLM whether the garment arrived before you press UPLOAD "
+                            "again.\n\nThe written files stay on disk; the colorway files are in %1.")
                  .arg(scene.turntable()));
     QCOMPARE(scene.window->findChildren<QProgressDialog*>().size(), 0);
     QVERIFY(scene.window->uploadButton->isEnabled());
@@ -357,6 +361,60 @@ void UploadWaitTest::cancelBeforeTheRequestWasSentShowsNoBox()
     QCOMPARE(scene.window->findChildren<QProgressDialog*>().size(), 0);
     QVERIFY(scene.window->uploadButton->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void UploadWaitTest::escapeInTheSyncWindowEndsTheWait_data()
+{
+    QTest::addColumn<bool>("waitWindowShown");
+    QTest::newRow("before the wait's window shows") << false;
+    QTest::newRow("once the wait's window shows") << true;
+}
+
+void UploadWaitTest::escapeInTheSyncWindowEndsTheWait()
+{
+    QFETCH(bool, waitWindowShown);
+    TestSyncService service;
+    TestSyncService::Options options;
+    options.mode = TestSyncService::Mode::Stall;
+    QVERIFY(startOnSyncPort(service, options));
+    SyncWindowScene scene;
+    QVERIFY(scene.show());
+    scene.chooseRedAndGreenWithBothOutputs();
+    ZEVAPI::QtRender* window = scene.window.get();
+    MessageBoxRecorder boxes;
+    bool pressed = false;
+    bool waitWindowSeen = false;
+    // From inside the wait, with the sync window active again as after a click into it.
+    const OnceRequested whenRequested(service, [&] {
+        if (waitWindowShown)
+            QTRY_VERIFY_WITH_TIMEOUT(waitWindowOf(*window), 10000);
+        waitWindowSeen = waitWindowOf(*window) != nullptr;
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QTest::keyClick(window, Qt::Key_Escape);
+        pressed = true;
+    });
+
+    // Should Escape not end the wait, the 30 s timeout would, with a box of its own.
+    scene.upload();
+
+    QVERIFY(pressed);
+    QCOMPARE(waitWindowSeen, waitWindowShown);
+    QVERIFY(window->isVisible());
+    QCOMPARE(service.requests().size(), 1);
+    const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
+    QCOMPARE(
+        shown.first().text,
+        QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
+    QCOMPARE(window->findChildren<QProgressDialog*>().size(), 0);
+    QVERIFY(window->uploadButton->isEnabled());
+    // Outside the wait, Escape closes the window again.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(window->isHidden());
 }
 
 ZEV_TEST_MAIN(UploadWaitTest)

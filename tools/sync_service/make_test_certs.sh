@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the certificates the test sync service and its clients use, in folder DIR:
 #   ca.pem                                the test CA that clients are told to trust
-#   localhost.pem, localhost.key          server certificate for localhost and 127.0.0.1, signed by ca.pem
+#   localhost.pem, localhost.key          server certificate for localhost, 127.0.0.1 and "sync.example"
+#                                         (a name that only a test proxy reaches), signed by ca.pem
 #   wronghost.pem, wronghost.key          server certificate for "wrong.example", signed by ca.pem
 #   untrusted-ca.pem                      a second CA that nobody trusts
 #   untrusted.pem, untrusted.key          server certificate for localhost and 127.0.0.1, signed by it
@@ -39,7 +40,7 @@ make_server() {
 }
 
 make_ca ca "Zev Test CA"
-make_server localhost ca "DNS:localhost,IP:127.0.0.1"
+make_server localhost ca "DNS:localhost,IP:127.0.0.1,DNS:sync.example"
 make_server wronghost ca "DNS:wrong.example"
 make_ca untrusted-ca "Zev Untrusted Test CA"
 make_server untrusted untrusted-ca "DNS:localhost,IP:127.0.0.1"

@@ -27,6 +27,17 @@ so that the connection is never silent for long. --body-bytes N makes every answ
 body N bytes of "x" instead of the small JSON (sent in 64 KiB pieces, so the service
 itself never holds it whole).
 
+How an answer ends, for the client's tests: --body-to-close leaves Content-Length out, so
+the body runs to the close; --close-notify ends each answered connection with the TLS
+close_notify alert (without it the connection ends with a bare TCP close, no alert);
+--record-client-end (without --close-notify) waits a few seconds after each answer for the
+client's own end and records it as a line of its own, {"connectionEnd": END}, END being
+"close_notify", "close" (a bare TCP close), "reset" or "none" (nothing came in time).
+
+How a request is read: --read-pause-ms N pauses that long before each 64 KiB piece of a
+request body (a service that reads slowly); --close-after-bytes N reads the head and N
+bytes of the body, then closes the connection without answering or recording.
+
 Answers that no sound service sends, for the client's tests: --status-line TEXT answers
 with that status line as it stands (such as "HTTP/1.1 000 OK") and an empty body;
 --interim N (repeatable) sends the interim answer "HTTP/1.1 N ..." before the real one;
@@ -34,6 +45,9 @@ with that status line as it stands (such as "HTTP/1.1 000 OK") and an empty body
 request, a status line that never ends ("status-line"), a status line and then one header
 line that never ends ("header-line") or header lines without end ("headers"), in 64 KiB
 pieces until the client goes away, the service stops or 1 GiB has been sent.
+
+How a request is read: --close-after-bytes N reads the head and N bytes of the body, then
+closes the connection without answering or recording.
 
 A fault schedule (--fault-seed N, see fault_schedule.py) serves each click of its driver
 with one behaviour drawn from a weighted table (--fault-weights NAME=W,...; each behaviour
@@ -65,6 +79,7 @@ HANDSHAKE_TIMEOUT_SECONDS = 10
 IDLE_TIMEOUT_SECONDS = 30
 BODY_PIECE = b"x" * 65536
 ENDLESS_LIMIT_BYTES = 1 << 30
+CLIENT_END_WAIT_SECONDS = 3
 INTERIM_REASONS = {100: "Continue", 102: "Processing", 103: "Early Hints"}
 
 
@@ -173,8 +188,13 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
             remaining = int(length)
         except ValueError:
             return b""
+        settings = self.server.settings
+        if settings.close_after_bytes is not None:
+            remaining = min(remaining, settings.close_after_bytes)
         chunks = []
         while remaining > 0:
+            if settings.read_pause_ms and self.server.stopping.wait(settings.read_pause_ms / 1000.0):
+                break
             chunk = self.rfile.read(min(remaining, 65536))
             if not chunk:
                 break
@@ -185,6 +205,9 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
     def serve(self):
         settings = self.server.settings
         body = self.read_body()
+        if settings.close_after_bytes is not None:
+            self.close_connection = True
+            return
         target = self.path
         path, separator, query = target.partition("?")
         entry = {
@@ -249,7 +272,8 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
             payload = json.dumps({"status": "ok" if ok else "error", "code": status}).encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", "application/json" if body_bytes is None else "application/octet-stream")
-        self.send_header("Content-Length", str(len(payload) if body_bytes is None else body_bytes))
+        if not self.server.settings.body_to_close:
+            self.send_header("Content-Length", str(len(payload) if body_bytes is None else body_bytes))
         if 300 <= status < 400:
             self.send_header("Location", "https://%s/redirected" % self.headers.get("Host", "localhost"))
         if status == 401 and signin:
@@ -266,6 +290,31 @@ class SyncHandler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(piece)
                     remaining -= len(piece)
         self.close_connection = True
+        self.end_connection()
+
+    def end_connection(self):
+        """Ends an answered connection with close_notify, or records how the client ends it."""
+        settings = self.server.settings
+        if settings.close_notify:
+            try:
+                self.connection.unwrap()
+            except (ssl.SSLError, OSError):
+                pass
+            return
+        if not settings.record_client_end:
+            return
+        self.connection.settimeout(CLIENT_END_WAIT_SECONDS)
+        # A bare close then raises, instead of reading as the end of the data.
+        self.connection.suppress_ragged_eofs = False
+        try:
+            end = "close_notify" if self.connection.recv(1) == b"" else "none"
+        except ssl.SSLEOFError:
+            end = "close"
+        except ConnectionResetError:
+            end = "reset"
+        except (ssl.SSLError, OSError):
+            end = "none"
+        self.server.recorder.record({"connectionEnd": end})
 
     def endless(self, what):
         head = {"status-line": b"HTTP/1.1 200 ", "header-line": b"HTTP/1.1 200 OK\r\nX-Endless: ",
@@ -304,6 +353,11 @@ class Settings:
         self.drip_bytes = arguments.drip_bytes
         self.drip_interval_ms = arguments.drip_interval_ms
         self.body_bytes = arguments.body_bytes
+        self.body_to_close = arguments.body_to_close
+        self.close_notify = arguments.close_notify
+        self.record_client_end = arguments.record_client_end
+        self.read_pause_ms = arguments.read_pause_ms
+        self.close_after_bytes = arguments.close_after_bytes
         self.status_line = arguments.status_line
         self.interim = arguments.interim or []
         self.delay_ms = arguments.delay_ms
@@ -334,6 +388,13 @@ def parse_arguments(argv):
     parser.add_argument("--drip-bytes", type=int, default=300, help="body length of a --drip answer")
     parser.add_argument("--drip-interval-ms", type=int, default=100, help="pause before each byte of a --drip answer")
     parser.add_argument("--body-bytes", type=int, help="answer with a body of this many bytes")
+    parser.add_argument("--body-to-close", action="store_true", help="answer without Content-Length")
+    parser.add_argument("--close-notify", action="store_true", help="end answered connections with close_notify")
+    parser.add_argument("--record-client-end", action="store_true",
+                        help="record how the client ends each answered connection")
+    parser.add_argument("--read-pause-ms", type=int, default=0, help="pause before each 64 KiB of a request body")
+    parser.add_argument("--close-after-bytes", type=int,
+                        help="read this many bytes of a request body, then close without answering")
     parser.add_argument("--accept-credentials", metavar="USER:PASSWORD",
                         help="Basic credentials the sign-in path accepts")
     parser.add_argument("--signin-path", default="/endpoint_uri", help="path of the sign-in check")
@@ -361,6 +422,8 @@ def parse_arguments(argv):
         parser.error("--status-line must be one line")
     if arguments.body_bytes is not None and arguments.body_bytes < 0:
         parser.error("--body-bytes must not be negative")
+    if arguments.read_pause_ms < 0 or (arguments.close_after_bytes is not None and arguments.close_after_bytes < 0):
+        parser.error("--read-pause-ms and --close-after-bytes must not be negative")
     if arguments.max_seconds <= 0:
         parser.error("--max-seconds must be positive")
     if arguments.fault_seed is not None:

@@ -3,6 +3,7 @@
 // of its progress window, of the sync window while it runs, of its error box, or of the
 // progress window of its wait for the sync service.
 
+#include "core/BoundaryConstants.h"
 #include "host/driver/ModalDialogAnswerer.h"
 #include "host/driver/Screenshot.h"
 #include "tools/zevhost/Command.h"
@@ -33,8 +34,6 @@ const QString PROGRESS = QStringLiteral("progress");
 const QString ERROR_BOX = QStringLiteral("error-box");
 const QString UPLOAD_RUNNING = QStringLiteral("upload-running");
 const QString WAITING = QStringLiteral("waiting");
-
-const char CONNECTION_ERROR_TITLE[] = "Connection error ";
 
 // How long each of the host's writes lasts for the picture of the progress window: longer
 // than the half second of work after which the window appears, so that it shows from the
@@ -113,7 +112,7 @@ int pictureErrorBox(HostSession& session, QWidget* window, const QString& output
     SyncOutcome outcome;
     QString error;
     const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (pictured || box.windowTitle() != QLatin1String(CONNECTION_ERROR_TITLE))
+        if (pictured || box.windowTitle() != QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))
             return;
         pictured = true;
         saved = saveScreenshot(&box, output);
@@ -122,7 +121,7 @@ int pictureErrorBox(HostSession& session, QWidget* window, const QString& output
         return session.fail(error);
     if (!pictured)
         return session.fail(QStringLiteral("UPLOAD showed no \"%1\" box (it sends only with --glb or --turntable)")
-                                .arg(QLatin1String(CONNECTION_ERROR_TITLE)));
+                                .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE)));
     if (!saved)
         return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     return 0;

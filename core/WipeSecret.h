@@ -1,12 +1,14 @@
+// Overwrites a secret (a password, a request with credentials, a TLS session) before letting it go.
+
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
-namespace ZEVAPISample {
+namespace ZEVAPI {
 
-// Overwrites a secret before letting it go, when this is the last holder of its
-// buffer (a shared buffer is left to its other holders), then empties it.
+// Overwrites the secret when this is the last holder of its buffer (a shared buffer is
+// left to its other holders), then empties it.
 inline void wipeSecret(QString& secret)
 {
     if (secret.isDetached())
@@ -21,4 +23,4 @@ inline void wipeSecret(QByteArray& secret)
     secret.clear();
 }
 
-} // namespace ZEVAPISample
+} // namespace ZEVAPI
