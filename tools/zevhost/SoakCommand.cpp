@@ -2,6 +2,7 @@
 // service's fault schedule, and compares what the plug-in told each time with what the
 // service recorded of the same click.
 
+#include "core/BoundaryConstants.h"
 #include "host/driver/FaultSchedule.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/ExitStatus.h"
@@ -75,7 +76,7 @@ bool clickUpload(HostSession& session, QWidget* window, Told& told, QString& err
     QStringList states;
     SyncOutcome outcome;
     if (!pressUpload(session, window, outcome, error,
-                     [&states](QMessageBox& box) { states.append(box.property("syncOutcome").toString()); }))
+                     [&states](QMessageBox& box) { states.append(box.property(ZEVAPI::SYNC_OUTCOME_PROPERTY).toString()); }))
         return false;
     told = states.isEmpty() ? Told::Done : toldOfProperty(states.last());
     return true;

@@ -2,6 +2,8 @@
 
 #include "tools/zevhost/SoakReport.h"
 
+#include "core/BoundaryConstants.h"
+
 #include <QMap>
 
 #include <array>
@@ -141,11 +143,11 @@ void printRow(QTextStream& out, const QString& name, const Counts& counts, bool 
 
 Told toldOfProperty(const QString& value)
 {
-    if (value == QLatin1String("done"))
+    if (value == QLatin1String(ZEVAPI::SYNC_OUTCOME_DONE))
         return Told::Done;
-    if (value == QLatin1String("notSynced"))
+    if (value == QLatin1String(ZEVAPI::SYNC_OUTCOME_NOT_SYNCED))
         return Told::NotSynced;
-    if (value == QLatin1String("unknown"))
+    if (value == QLatin1String(ZEVAPI::SYNC_OUTCOME_UNKNOWN))
         return Told::Unknown;
     return Told::Untagged;
 }
