@@ -33,15 +33,17 @@ QString ServiceConnection::description() const
     if (extraBytes > 0)
         text += QStringLiteral(" and %1 bytes after it").arg(extraBytes);
     if (sent == QLatin1String("status"))
-        text += QStringLiteral(", %1 sent %2").arg(status).arg(answerWhole ? QStringLiteral("whole")
-                                                                            : QStringLiteral("cut short"));
+        text += QStringLiteral(", %1 sent %2")
+                    .arg(status)
+                    .arg(answerWhole ? QStringLiteral("whole") : QStringLiteral("cut short"));
     else if (sent == QLatin1String("unreadable head"))
         text += QStringLiteral(", an answer head over the limits sent");
     else
         text += QStringLiteral(", no answer sent");
-    text += QStringLiteral(", ended by ") + (ending == QLatin1String("close_notify") ? QStringLiteral("close_notify")
-                                                 : ending == QLatin1String("reset")  ? QStringLiteral("a reset")
-                                                                                      : QStringLiteral("a bare close"));
+    text += QStringLiteral(", ended by ")
+        + (ending == QLatin1String("close_notify") ? QStringLiteral("close_notify")
+               : ending == QLatin1String("reset")  ? QStringLiteral("a reset")
+                                                   : QStringLiteral("a bare close"));
     if (clientClosedFirst)
         text += QStringLiteral(" after the client closed");
     return text;
@@ -56,9 +58,9 @@ bool FaultSchedule::start(TestSyncService::Options options, quint32 seed, const 
     }
     recordFile = recordFolder.filePath(QStringLiteral("connections.jsonl"));
     QFile::remove(recordFile);
-    options.extraArguments << QStringLiteral("--fault-seed") << QString::number(seed) << QStringLiteral("--fault-record")
-                           << recordFile << QStringLiteral("--fault-drip-interval-ms")
-                           << QString::number(dripIntervalMs);
+    options.extraArguments << QStringLiteral("--fault-seed") << QString::number(seed)
+                           << QStringLiteral("--fault-record") << recordFile
+                           << QStringLiteral("--fault-drip-interval-ms") << QString::number(dripIntervalMs);
     if (!weights.isEmpty())
         options.extraArguments << QStringLiteral("--fault-weights") << weights;
     // A soak lasts as long as its clicks, past the service's usual lifetime (the last value

@@ -1,6 +1,7 @@
 #pragma once
 
-// The test sync service's fault schedule as its driver sees it: the clicks it marks, and what the service recorded of each connection.
+// The test sync service's fault schedule as its driver sees it: the clicks it marks, and what the service recorded of
+// each connection.
 
 #include "host/driver/TestSyncService.h"
 

@@ -87,10 +87,12 @@ void SoakTest::commandLineMistakes_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("mistake");
     QTest::newRow("no clicks") << QStringList {QStringLiteral("--seed"), QStringLiteral("1")}
-                               << QStringLiteral("zevhost: --clicks needs a number of clicks from 1 to 10000000, got \"\"");
-    QTest::newRow("zero clicks") << QStringList {QStringLiteral("--clicks"), QStringLiteral("0"), QStringLiteral("--seed"),
-                                                 QStringLiteral("1")}
-                                 << QStringLiteral("zevhost: --clicks needs a number of clicks from 1 to 10000000, got \"0\"");
+                               << QStringLiteral(
+                                      "zevhost: --clicks needs a number of clicks from 1 to 10000000, got \"\"");
+    QTest::newRow("zero clicks") << QStringList {QStringLiteral("--clicks"), QStringLiteral("0"),
+                                                 QStringLiteral("--seed"), QStringLiteral("1")}
+                                 << QStringLiteral(
+                                        "zevhost: --clicks needs a number of clicks from 1 to 10000000, got \"0\"");
     QTest::newRow("no seed") << QStringList {QStringLiteral("--clicks"), QStringLiteral("5")}
                              << QStringLiteral("zevhost: --seed needs a number from 0 to 4294967295, got \"\"");
     QTest::newRow("seed too large") << QStringList {QStringLiteral("--clicks"), QStringLiteral("5"),

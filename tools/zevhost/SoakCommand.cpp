@@ -42,8 +42,9 @@ void addSoakOptions(QCommandLineParser& parser)
     parser.addOption({CLICKS, QStringLiteral("How many clicks to make."), QStringLiteral("N")});
     parser.addOption({SEED, QStringLiteral("The fault schedule's seed (0 to 4294967295)."), QStringLiteral("S")});
     parser.addOption({SIGNIN, QStringLiteral("Run the sign-in check instead of UPLOAD.")});
-    parser.addOption({WEIGHTS, QStringLiteral("The fault schedule's weights, such as refuse=2,500=0 (each behaviour "
-                                              "weighs 1 unless named)."),
+    parser.addOption({WEIGHTS,
+                      QStringLiteral("The fault schedule's weights, such as refuse=2,500=0 (each behaviour "
+                                     "weighs 1 unless named)."),
                       QStringLiteral("NAME=W,...")});
 }
 
@@ -75,8 +76,9 @@ bool clickUpload(HostSession& session, QWidget* window, Told& told, QString& err
 {
     QStringList states;
     SyncOutcome outcome;
-    if (!pressUpload(session, window, outcome, error,
-                     [&states](QMessageBox& box) { states.append(box.property(ZEVAPI::SYNC_OUTCOME_PROPERTY).toString()); }))
+    if (!pressUpload(session, window, outcome, error, [&states](QMessageBox& box) {
+            states.append(box.property(ZEVAPI::SYNC_OUTCOME_PROPERTY).toString());
+        }))
         return false;
     told = states.isEmpty() ? Told::Done : toldOfProperty(states.last());
     return true;
@@ -92,8 +94,7 @@ bool runSigninCheck(HostSession& session, Told& told, QString& error)
               {QStringLiteral("signin"), QStringLiteral("--plugin"), session.pluginLibraryPath(),
                QStringLiteral("--id"), QStringLiteral("soak@example.invalid"), QStringLiteral("--password-env"),
                QLatin1String(SIGNIN_PASSWORD_VARIABLE), QStringLiteral("--plm-protocol"), QStringLiteral("https"),
-               QStringLiteral("--plm-endpoint"),
-               QStringLiteral("localhost:%1/endpoint_uri").arg(SYNC_SERVICE_PORT)});
+               QStringLiteral("--plm-endpoint"), QStringLiteral("localhost:%1/endpoint_uri").arg(SYNC_SERVICE_PORT)});
     if (!run.waitForFinished(signinRunTimeoutMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
         run.kill();
         run.waitForFinished();

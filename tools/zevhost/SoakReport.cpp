@@ -193,13 +193,11 @@ bool printSoakReport(QTextStream& out, const QList<SoakClick>& clicks, const QSt
     }
     printRow(out, QStringLiteral("total"), total, signin);
 
-    const int falseClaims
-        = total.verdicts.value(Verdict::FalseDone) + total.verdicts.value(Verdict::FalseNotSynced);
+    const int falseClaims = total.verdicts.value(Verdict::FalseDone) + total.verdicts.value(Verdict::FalseNotSynced);
     out << "behaviours drawn: " << drawnBehaviours << " of " << behaviours.size() << '\n'
         << "true: " << total.verdicts.value(Verdict::True) << ", false claims: " << falseClaims << " ("
         << verdictName(Verdict::FalseDone, signin) << ' ' << total.verdicts.value(Verdict::FalseDone) << ", "
-        << verdictName(Verdict::FalseNotSynced, signin) << ' ' << total.verdicts.value(Verdict::FalseNotSynced)
-        << ")";
+        << verdictName(Verdict::FalseNotSynced, signin) << ' ' << total.verdicts.value(Verdict::FalseNotSynced) << ")";
     if (!signin)
         out << ", needless unknown: " << total.verdicts.value(Verdict::NeedlessUnknown);
     out << ", repeated requests: " << total.repeated;
@@ -222,7 +220,8 @@ bool printSoakReport(QTextStream& out, const QList<SoakClick>& clicks, const QSt
         out << "click " << click.number << ", " << click.behaviour << ": "
             << (click.repeated ? QStringLiteral("repeated request") : verdictName(click.verdict, signin)) << ", told "
             << toldName(click.told, signin) << "; the service: "
-            << (recorded.isEmpty() ? QStringLiteral("no connection") : recorded.join(QStringLiteral("; then "))) << '\n';
+            << (recorded.isEmpty() ? QStringLiteral("no connection") : recorded.join(QStringLiteral("; then ")))
+            << '\n';
     }
     out.flush();
     return falseClaims == 0 && total.repeated == 0 && total.verdicts.value(Verdict::Untagged) == 0;
