@@ -1,7 +1,6 @@
-#pragma once
+// The test sync service's fault schedule as its driver sees it: the clicks, and the record of each connection.
 
-// The test sync service's fault schedule as its driver sees it: the clicks it marks, and what the service recorded of
-// each connection.
+#pragma once
 
 #include "host/driver/TestSyncService.h"
 
