@@ -12,6 +12,8 @@ APISigninDialogSample::APISigninDialogSample(QWidget* parent, Qt::WindowFlags fl
     : QDialog(parent, flags)
 {
     setupUi(this);
+    // Screen readers name the dialog by this; its window title stays the form's own.
+    setAccessibleName(tr("Sign in"));
     // Each label names its field for screen readers.
     label->setBuddy(lineEdit_ID);
     label_2->setBuddy(lineEdit_Passwd);

@@ -14,6 +14,8 @@ PLMSettingsSample::PLMSettingsSample(QWidget* parent)
     : QWidget(parent)
 {
     setupUi(this);
+    // Screen readers name the page by this; its window title stays the form's own.
+    setAccessibleName(tr("PLM settings"));
     // Each label names its field for screen readers; the two icon buttons, which show no
     // text, are named and explained in code.
     labelURL_8->setBuddy(lineEdit_PLMServerURL);

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Remakes the README's pictures in docs/ with zevhost's screenshot options, in the host's
-# dark palette, with the window images that zevhost puts into the (scratch) storage folder
-# as a deployment would. Where xvfb-run is installed each picture is taken on an Xvfb display at
-# 96 dpi, whose fonts have a desktop's size; elsewhere on the offscreen platform, whose
-# default font is larger. The pictures of UPLOAD's progress window, error box and wait need
-# the sync port with nothing listening on it (zevhost stops otherwise): run the script where no
-# sync service runs, in a network namespace of its own for instance.
+# dark palette, with the window images and the tab icon that zevhost puts into the
+# (scratch) storage folder as a deployment would; each window as it opens, its focus
+# where the window puts it. Where xvfb-run is installed each picture is taken on an Xvfb
+# display at 96 dpi, whose fonts have a desktop's size; elsewhere on the offscreen
+# platform, whose default font is larger. The pictures of UPLOAD's progress window, error
+# box, wait and box after a cancelled wait need the sync port with nothing listening on it
+# (zevhost stops otherwise): run the script where no sync service runs, in a network
+# namespace of its own for instance.
 # Usage: scripts/gallery.sh [path/to/zevhost]   (default: the release build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -45,6 +47,9 @@ shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-f
     --output docs/connection-error.png
 shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --waiting \
     --output docs/service-wait.png
+shoot screenshot --colorways "$colorways" --check 0,2 --glb --turntable --open-file "$garment" --cancel-after-send \
+    --output docs/cancel-after-send.png
+shoot tab-icon --output docs/tab-icon.png
 shoot search PATTERN --cancel --screenshot docs/search-dialog.png
 shoot signin --cancel --screenshot docs/signin-dialog.png
 shoot settings --screenshot docs/settings-page.png

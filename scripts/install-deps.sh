@@ -1,10 +1,15 @@
 #!/bin/sh
-# Installs the Debian 12 packages the build, the demo and the tests need, when missing.
-# Installing needs root or sudo; without either it names the packages and stops.
+# Installs the Debian 12 packages the build and the demo need, when missing; with the
+# argument "test", also those that only the tests use (the package test's debhelper and
+# lintian). Installing needs root or sudo; without either it names the packages and stops.
+# Usage: scripts/install-deps.sh [test]
 set -eu
 packages="cmake make g++ clang libclang-rt-14-dev binutils pkg-config
-qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5svg5
+qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5svg5 libxcb1-dev
 openssl ca-certificates python3 libbenchmark-dev llvm-14 zlib1g-dev dpkg-dev file"
+if [ "${1:-}" = test ]; then
+    packages="$packages build-essential debhelper lintian"
+fi
 missing=""
 for package in $packages; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -139,7 +139,8 @@ void QtRender::viewWindow()
     colorwayCount = exporter ? unsigned(qMax(0, exporter->GetColorwayTotal())) : 0u;
     const int rows = int(qMin(colorwayCount, maxColorwayRows));
 
-    if (isHidden()) {
+    const bool opening = isHidden();
+    if (opening) {
         for (int i = 0; i < rows; ++i)
             colorwayBoxes[i]->setChecked(false);
         exportGlbBox->setChecked(false);
@@ -178,6 +179,9 @@ void QtRender::viewWindow()
     resize(windowWidth, windowHeight);
     move(windowPos);
     show();
+    // A window that opens takes the keyboard at its first choice.
+    if (opening)
+        (rows > 0 ? static_cast<QWidget*>(colorwayBoxes[0]) : uploadButton)->setFocus(Qt::OtherFocusReason);
 }
 
 void QtRender::mouseMoveEvent(QMouseEvent* mevent)

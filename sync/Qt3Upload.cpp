@@ -5,6 +5,7 @@
 
 #include "core/BoundaryConstants.h"
 #include "core/HttpsExchange.h"
+#include "sync/FocusReturn.h"
 #include "sync/ServiceWait.h"
 #include "sync/SyncWindowChoices.h"
 #include "sync/UploadJob.h"
@@ -137,12 +138,14 @@ private:
 
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
+    const FocusReturn focusReturn(*this);
     SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
     showBoxOf(sendFileToSyncService(path, createNewVersion, versionName, progress));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)
 {
+    const FocusReturn focusReturn(*this);
     SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
     showBoxOf(postToSyncService(url, body, progress));
 }
@@ -151,6 +154,8 @@ void QtRender::ButtonUploadSlot()
 {
     if (uploadRunning)
         return;
+    // The focus comes back once UPLOAD is enabled again, after the click's windows and box.
+    const FocusReturn focusReturn(*this);
     // UPLOAD disabled and the wait cursor from here to the end of the click, its box included.
     UploadRun run(this, uploadButton);
     const QScopedValueRollback<bool> running(uploadRunning, true);

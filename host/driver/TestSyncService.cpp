@@ -52,9 +52,7 @@ QList<QByteArray> TestSyncService::Request::headerNames() const
     return names;
 }
 
-TestSyncService::TestSyncService()
-    : recordFile(recordFolder.filePath(QStringLiteral("requests.jsonl")))
-{ }
+TestSyncService::TestSyncService() = default;
 
 TestSyncService::~TestSyncService()
 {
@@ -136,11 +134,16 @@ bool TestSyncService::start(const Options& options)
     }
     if (!options.recordFile.isEmpty()) {
         recordFile = options.recordFile;
-    } else if (recordFolder.isValid()) {
-        recordFile = recordFolder.filePath(QStringLiteral("requests.jsonl"));
     } else {
-        error = QStringLiteral("cannot make a temporary folder for the request record");
-        return false;
+        // Made only when needed, so that a service given its record file leaves no folder
+        // behind, even when the process ends without running destructors.
+        if (!recordFolder)
+            recordFolder = std::make_unique<QTemporaryDir>();
+        if (!recordFolder->isValid()) {
+            error = QStringLiteral("cannot make a temporary folder for the request record");
+            return false;
+        }
+        recordFile = recordFolder->filePath(QStringLiteral("requests.jsonl"));
     }
     QFile::remove(recordFile);
 

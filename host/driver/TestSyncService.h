@@ -181,7 +181,7 @@ private:
     QList<QJsonObject> recordedLines() const;
 
     std::unique_ptr<QProcess> process;
-    QTemporaryDir recordFolder;
+    std::unique_ptr<QTemporaryDir> recordFolder;
     QString recordFile;
     quint16 listeningPort = 0;
     QString error;

@@ -1,7 +1,7 @@
 // What a screen reader names in the search dialog, the sign-in dialog and the PLM settings
-// page: each field by its label (the label is its buddy), and the settings page's two icon
+// page: each field by its label (the label is its buddy), the settings page's two icon
 // buttons by their own names, which their tooltips show too, translated in a context
-// apart from the form's.
+// apart from the form's, and the sign-in dialog and the settings page themselves.
 
 #include "dialogs/APISearchDialogSample.h"
 #include "dialogs/APISigninDialogSample.h"
@@ -54,6 +54,8 @@ private slots:
     void fieldsAreNamedForScreenReaders_data();
     void fieldsAreNamedForScreenReaders();
     void iconButtonNamesHaveTheirOwnTranslationContext();
+    void formsAreNamedForScreenReaders_data();
+    void formsAreNamedForScreenReaders();
 };
 
 void FieldNamesTest::fieldsAreNamedForScreenReaders_data()
@@ -118,6 +120,30 @@ void FieldNamesTest::fieldsAreNamedForScreenReaders()
     QCOMPARE(::labelledBy(accessible), labelledBy);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(target->toolTip(), toolTip);
+}
+
+void FieldNamesTest::formsAreNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+
+    // Named for what they are; their window titles stay those of their forms.
+    QTest::addRow("sign-in dialog") << "sign-in" << "Sign in" << "SignIn";
+    QTest::addRow("settings page") << "settings" << "PLM settings" << "Form";
+}
+
+void FieldNamesTest::formsAreNamedForScreenReaders()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+
+    const std::unique_ptr<QWidget> window = makeForm(form);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(window->windowTitle(), title);
 }
 
 void FieldNamesTest::iconButtonNamesHaveTheirOwnTranslationContext()

@@ -178,7 +178,7 @@ void SignInTest::formAndMetaObject()
 
     QCOMPARE(translator.seen,
              QStringList({"DialogSignIn|SignIn", "DialogSignIn|Email", "DialogSignIn|Password", "DialogSignIn|OK",
-                          "DialogSignIn|Cancel"}));
+                          "DialogSignIn|Cancel", "ZEVAPISample::APISigninDialogSample|Sign in"}));
     QCOMPARE(dialog.objectName(), QStringLiteral("DialogSignIn"));
     QCOMPARE(dialog.size(), QSize(268, 137));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("SignIn"));

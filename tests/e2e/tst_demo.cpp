@@ -1,7 +1,7 @@
 // The built zevhost driving the built plug-in: the demo end to end over verified HTTPS,
 // the demo on a port already taken and with a garment of the user's, the sync command's
 // report of an error box from a garment in a folder of its own, and SIGINT and SIGTERM
-// during UPLOAD's wait, which leave no temporary folder behind.
+// during UPLOAD's wait and during the demo, which leave no temporary folder behind.
 
 #include "host/driver/TestSyncService.h"
 #include "tests/support/TestMain.h"
@@ -181,32 +181,47 @@ void DemoTest::syncWithoutAnOpenFileKeepsToAFolderOfItsOwn()
 
 void DemoTest::signalDuringTheWaitRemovesTheTemporaryFolders_data()
 {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("signal");
-    QTest::addRow("SIGINT") << SIGINT;
-    QTest::addRow("SIGTERM") << SIGTERM;
+    // The line after which the signal is sent, on standard error for sync, on standard
+    // output for demo (whose own sync service answers at once).
+    QTest::addColumn<QString>("line");
+    const QStringList sync {QStringLiteral("sync"), QStringLiteral("--check"), QStringLiteral("0"),
+                            QStringLiteral("--glb")};
+    const QStringList demo {QStringLiteral("demo")};
+    const QString serviceLine = QStringLiteral("sync service: https://localhost:55862");
+    QTest::addRow("sync, SIGINT during the wait") << sync << SIGINT << WAIT_LINE;
+    QTest::addRow("sync, SIGTERM during the wait") << sync << SIGTERM << WAIT_LINE;
+    QTest::addRow("demo, SIGINT once its service runs") << demo << SIGINT << serviceLine;
+    QTest::addRow("demo, SIGTERM once its service runs") << demo << SIGTERM << serviceLine;
 }
 
 void DemoTest::signalDuringTheWaitRemovesTheTemporaryFolders()
 {
+    QFETCH(QStringList, arguments);
     QFETCH(int, signal);
-    // A sync service that takes the connection and never answers: UPLOAD waits.
+    QFETCH(QString, line);
+    const bool demo = arguments.first() == QLatin1String("demo");
+    // For sync, a sync service that takes the connection and never answers: UPLOAD waits.
     QTcpServer silent;
-    QVERIFY2(silent.listen(QHostAddress::LocalHost, 55862), qPrintable(silent.errorString()));
-    // zevhost's temporary folders, the garment's and (with no runtime folder from the
-    // session) Qt's private runtime folder, in a folder of the test's.
+    if (!demo)
+        QVERIFY2(silent.listen(QHostAddress::LocalHost, 55862), qPrintable(silent.errorString()));
+    // zevhost's temporary folders (the garment's or the demo's, and, with no runtime folder
+    // from the session, Qt's private runtime folder) in a folder of the test's.
     QTemporaryDir temporary;
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("TMPDIR"), temporary.path());
     extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
     QProcess zevhost;
     zevhost.setProcessEnvironment(zevhostEnvironment(extra));
-    zevhost.start(zevhostProgram(),
-                  {QStringLiteral("sync"), QStringLiteral("--check"), QStringLiteral("0"), QStringLiteral("--glb")});
-    zevhost.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    while (!err.contains('\n') && zevhost.waitForReadyRead(30000))
-        err += zevhost.readAllStandardError();
-    QCOMPARE(QString::fromUtf8(err), WAIT_LINE);
+    zevhost.start(zevhostProgram(), arguments);
+    zevhost.setReadChannel(demo ? QProcess::StandardOutput : QProcess::StandardError);
+    QByteArray seen;
+    while (!QString::fromUtf8(seen).contains(line) && zevhost.waitForReadyRead(30000))
+        seen += zevhost.readAll();
+    QVERIFY2(QString::fromUtf8(seen).contains(line), seen.constData());
+    if (!demo)
+        QCOMPARE(QString::fromUtf8(seen), WAIT_LINE);
     QCOMPARE(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
 
     QCOMPARE(::kill(pid_t(zevhost.processId()), signal), 0);

@@ -40,10 +40,11 @@ void InstallTest::installedCopyRunsTheDemoOnItsOwn()
     QFile readme(moved + QStringLiteral("/share/doc/libzevlibraryapi-plugin1/README"));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     QVERIFY(readme.readAll().contains("bin/zevhost demo"));
-    // The sync window's images, for the storage folder.
+    // The sync window's images and the tab icon, for the storage folder.
     const QString images = moved + QStringLiteral("/share/zev/window-images/");
     QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name),
-             QStringList({"c1.png", "c1@2x.png", "logo.png", "logo@2x.png", "m1.png", "m1@2x.png"}));
+             QStringList({"c1.png", "c1@2x.png", "logo.png", "logo@2x.png", "m1.png", "m1@2x.png",
+                          "tandro-sync-black.svg"}));
 
     const QString zevhost = moved + QStringLiteral("/bin/zevhost");
     QTemporaryDir work;
@@ -60,8 +61,8 @@ void InstallTest::installedCopyRunsTheDemoOnItsOwn()
     QVERIFY2(demo.outText().contains(QStringLiteral("\nservice recorded 1 request:\n  POST /api/sync/sync-zev?f=")),
              qPrintable(demo.outText()));
     QVERIFY(demo.outText().endsWith(QStringLiteral("\ndemo: the sync service received the request\n")));
-    // The installed zevhost put the installed images into the storage folder.
-    for (const char* name : {"logo.png", "m1@2x.png"}) {
+    // The installed zevhost put the installed images and the tab icon into the storage folder.
+    for (const char* name : {"logo.png", "m1@2x.png", "tandro-sync-black.svg"}) {
         QFile installed(images + QLatin1String(name));
         QFile copied(QDir::homePath() + QStringLiteral("/Documents/zev/Assets/Tandro/") + QLatin1String(name));
         QVERIFY(installed.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));

@@ -92,6 +92,7 @@ private slots:
     void mainWindowShowsOnARealDisplay_data();
     void mainWindowShowsOnARealDisplay();
     void normalRunPrintsNothingOfQts();
+    void displayThatDoesNotOpenEndsCleanly();
     void exitStatusAndStreams_data();
     void exitStatusAndStreams();
 
@@ -140,14 +141,16 @@ void ZevhostOptionsTest::commandLine_data()
         QTest::addRow("%s", name) << arguments << false << false << 64
                                   << QStringLiteral("zevhost: ") + mistake + QLatin1Char('\n') + usageOf(command);
     };
-    refused("unknown option", {"info", "--colourways", "Red"}, "Unknown option 'colourways'.");
-    refused("unknown single-dash option", {"info", "-x"}, "Unknown option 'x'.");
-    refused("unknown option beside --display", {"info", "--display", "--bogus"}, "Unknown option 'bogus'.");
-    refused("missing value", {"screenshot", "--check", "0", "--output"}, "Missing value after '--output'.");
+    refused("unknown option", {"info", "--colourways", "Red"}, "unknown option \"--colourways\"");
+    refused("unknown single-dash option", {"info", "-x"}, "unknown option \"-x\"");
+    refused("unknown option beside --display", {"info", "--display", "--bogus"}, "unknown option \"--bogus\"");
+    refused("missing value", {"screenshot", "--check", "0", "--output"}, "--output needs a value");
     refused("missing value before --display", {"screenshot", "--output", "--display"},
-            "Missing value after '--output'.");
-    refused("missing value of Qt's option", {"info", "-display"}, "Missing value after '-display'.");
-    refused("missing plug-in path", {"info", "--plugin"}, "Missing value after '--plugin'.");
+            "--output needs a value");
+    refused("missing value of Qt's option", {"info", "-display"}, "-display needs a value");
+    refused("missing plug-in path", {"info", "--plugin"}, "--plugin needs a value");
+    refused("value of an option that takes none", {"demo", "--keep=yes"}, "--keep takes no value");
+    refused("unknown option with a value", {"info", "--colour=red"}, "unknown option \"--colour\"");
     QTest::addRow("--display without a display")
         << QStringList {"info", "--display"} << false << false << 1 << NO_DISPLAY;
 }
@@ -221,6 +224,27 @@ void ZevhostOptionsTest::normalRunPrintsNothingOfQts()
     QCOMPARE(run.errText(), QString());
     QCOMPARE(run.outText(), QStringLiteral("returned: false\n"));
     QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void ZevhostOptionsTest::displayThatDoesNotOpenEndsCleanly()
+{
+    // A display number no X server has, in a temporary folder Qt's private runtime folder
+    // would be left in.
+    QTemporaryDir temporary;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+
+    for (const QStringList& arguments : {QStringList {"info", "--display=:9871"},
+                                         QStringList {"demo", "-display", ":9871"}}) {
+        const ZevhostRun run = runZevhost(arguments, QString(), environment);
+
+        QCOMPARE(run.errText(), QStringLiteral("zevhost: cannot open the display :9871\n"));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.outText(), QString());
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
 }
 
 void ZevhostOptionsTest::exitStatusAndStreams_data()

@@ -1,6 +1,7 @@
 // zevhost screenshot against the built plug-in: the sync window shown by the menu action,
-// with the asked-for choices made, saved as a PNG file; and UPLOAD's progress window and
-// error box. UPLOAD runs where nothing listens on the sync port (the test holds it).
+// with the asked-for choices made, saved as a PNG file; UPLOAD's progress window and
+// error box, and the box after a cancelled wait; the line edits' frames. UPLOAD runs where
+// nothing listens on the sync port (the test holds it).
 
 #include "tests/support/TestMain.h"
 #include "tests/support/ZevhostRun.h"
@@ -27,6 +28,8 @@ private slots:
     void labelTextTakesTheHostsPalette();
     void controlsStandOutInTheHostsPalette_data();
     void controlsStandOutInTheHostsPalette();
+    void lineEditFramesStandOutInTheHostsPalette_data();
+    void lineEditFramesStandOutInTheHostsPalette();
     void uploadPicturesTakeTheHostsPalette_data();
     void uploadPicturesTakeTheHostsPalette();
     void refusesABoxTheWindowDoesNotHave();
@@ -65,7 +68,8 @@ void ScreenshotCommandTest::savesThePictureOfTheSyncWindow()
 
 namespace {
 
-const QStringList WINDOW_IMAGES {"logo.png", "logo@2x.png", "m1.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+const QStringList WINDOW_IMAGES {"logo.png", "logo@2x.png", "m1.png",
+                                 "m1@2x.png", "c1.png",      "c1@2x.png", "tandro-sync-black.svg"};
 
 QString storageFolder()
 {
@@ -117,7 +121,7 @@ void ScreenshotCommandTest::windowImagesArePutIntoTheStorageFolderWhenMissing_da
     QTest::addRow("sync, fresh storage folder") << QStringList {"sync"} << QStringList() << WINDOW_IMAGES;
     QTest::addRow("a logo of the user's own and a link stay")
         << screenshot << QStringList {"logo.png", "m1.png"}
-        << QStringList {"logo@2x.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+        << QStringList {"logo@2x.png", "m1@2x.png", "c1.png", "c1@2x.png", "tandro-sync-black.svg"};
     QTest::addRow("--no-window-images") << screenshot + QStringList {"--no-window-images"} << QStringList()
                                         << QStringList();
     QTest::addRow("sync --no-window-images")
@@ -258,6 +262,9 @@ void ScreenshotCommandTest::controlsStandOutInTheHostsPalette_data()
     QTest::addRow("unchecked colorway box") << colorways << QRect(20, 110, 18, 20) << row << true;
     QTest::addRow("unchecked RENDER TURNTABLE") << colorways << QRect(20, 175, 18, 20) << row << true;
     QTest::addRow("unchecked NEW VERSION") << colorways << QRect(20, 215, 18, 20) << row << true;
+    // The empty NEW VERSION name field, below the NEW VERSION row, on the window's own fill.
+    QTest::addRow("empty NEW VERSION name field")
+        << colorways + QStringList {"--new-version", ""} << QRect(12, 242, 216, 26) << qRgb(45, 45, 46) << true;
     // UPLOAD of a window with two rows, inside its black border, while it runs.
     QTest::addRow("disabled UPLOAD's text")
         << colorways + QStringList {"--upload-running"} << QRect(47, 287, 146, 21) << qRgb(0, 112, 192) << false;
@@ -292,21 +299,105 @@ void ScreenshotCommandTest::controlsStandOutInTheHostsPalette()
     }
     QVERIFY2(frame.width() >= 10 && frame.height() >= 10,
              qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
-    // Its sides, whole; the corners may be softened.
+    // Its sides, whole; the corners may be rounded (a line edit's by two pixels).
     QStringList gaps;
-    for (int x = frame.left() + 1; x < frame.right(); ++x) {
+    for (int x = frame.left() + 2; x < frame.right() - 1; ++x) {
         for (int y : {frame.top(), frame.bottom()}) {
             if (!standsOut(x, y))
                 gaps.append(QStringLiteral("%1,%2").arg(x).arg(y));
         }
     }
-    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+    for (int y = frame.top() + 2; y < frame.bottom() - 1; ++y) {
         for (int x : {frame.left(), frame.right()}) {
             if (!standsOut(x, y))
                 gaps.append(QStringLiteral("%1,%2").arg(x).arg(y));
         }
     }
-    QCOMPARE(gaps, QStringList());
+    QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(QLatin1Char(' '))));
+}
+
+namespace {
+
+// The places of a picture's empty line edits: the rectangles their fill of the given colour
+// covers, at least 40 by 8 pixels.
+QVector<QRect> fieldsFilledWith(const QImage& image, QRgb fill)
+{
+    QVector<QRect> fields;
+    QVector<bool> seen(image.width() * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[y * image.width() + x] || (image.pixel(x, y) & RGB_MASK) != (fill & RGB_MASK))
+                continue;
+            QRect field;
+            QVector<QPoint> pending {QPoint(x, y)};
+            seen[y * image.width() + x] = true;
+            while (!pending.isEmpty()) {
+                const QPoint point = pending.takeLast();
+                field |= QRect(point, QSize(1, 1));
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint next = point + step;
+                    if (!image.rect().contains(next) || seen[next.y() * image.width() + next.x()]
+                        || (image.pixel(next) & RGB_MASK) != (fill & RGB_MASK))
+                        continue;
+                    seen[next.y() * image.width() + next.x()] = true;
+                    pending.append(next);
+                }
+            }
+            if (field.width() >= 40 && field.height() >= 8)
+                fields.append(field);
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+void ScreenshotCommandTest::lineEditFramesStandOutInTheHostsPalette_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("fields");
+
+    // The dialogs' fields are filled with the palette's base colour, on the window colour.
+    QTest::addRow("sign-in dialog") << QStringList {"signin", "--cancel", "--screenshot", "dialog.png"} << 2;
+    QTest::addRow("PLM settings page") << QStringList {"settings", "--screenshot", "dialog.png"} << 3;
+}
+
+void ScreenshotCommandTest::lineEditFramesStandOutInTheHostsPalette()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, fields);
+    const ZevhostRun run = runZevhost(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    const QImage image(QStringLiteral("dialog.png"), "PNG");
+    const QRgb window = qRgb(53, 53, 53);
+    QCOMPARE(image.pixel(1, 1) & RGB_MASK, window & RGB_MASK);
+
+    const QVector<QRect> found = fieldsFilledWith(image, qRgb(35, 35, 35));
+    QVERIFY2(found.size() >= fields, qPrintable(QString::number(found.size())));
+    // Every point along each side, away from the rounded corners, has a frame pixel of 3:1
+    // or more against the window within three pixels outside the fill.
+    for (const QRect& field : found) {
+        QStringList faint;
+        auto framed = [&](QPoint from, QPoint outward) {
+            double strongest = 0;
+            for (int distance = 1; distance <= 3; ++distance) {
+                const QPoint at = from + outward * distance;
+                if (image.rect().contains(at))
+                    strongest = qMax(strongest, contrast(image.pixel(at), window));
+            }
+            if (strongest < 3)
+                faint.append(QStringLiteral("%1,%2 (%3)").arg(from.x()).arg(from.y()).arg(strongest, 0, 'f', 2));
+        };
+        for (int x = field.left() + 3; x <= field.right() - 3; ++x) {
+            framed(QPoint(x, field.top()), QPoint(0, -1));
+            framed(QPoint(x, field.bottom()), QPoint(0, 1));
+        }
+        for (int y = field.top() + 3; y <= field.bottom() - 3; ++y) {
+            framed(QPoint(field.left(), y), QPoint(-1, 0));
+            framed(QPoint(field.right(), y), QPoint(1, 0));
+        }
+        QCOMPARE(faint.mid(0, 5), QStringList());
+    }
 }
 
 void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
@@ -321,6 +412,7 @@ void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
     const QStringList progress {"--progress", "--check", "0,1", "--glb", "--turntable"};
     const QStringList errorBox {"--error-box", "--check", "0", "--glb"};
     const QStringList waiting {"--waiting", "--check", "0", "--glb"};
+    const QStringList cancelAfterSend {"--cancel-after-send", "--check", "0", "--glb"};
     const QRectF label(0, 0, 1, 0.28);
     const QRectF boxTexts(0.2, 0, 0.8, 0.75);
     QTest::addRow("progress window, the host's dark palette") << progress << label << QSize(150, 60) << true;
@@ -332,6 +424,8 @@ void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette_data()
     QTest::addRow("error box, the host's dark palette") << errorBox << boxTexts << QSize(250, 150) << true;
     QTest::addRow("error box, Qt's default palette")
         << errorBox + QStringList {"--qt-palette"} << boxTexts << QSize(250, 150) << false;
+    QTest::addRow("box after a cancel once sent, the host's dark palette")
+        << cancelAfterSend << boxTexts << QSize(250, 150) << true;
 }
 
 void ScreenshotCommandTest::uploadPicturesTakeTheHostsPalette()
@@ -390,6 +484,19 @@ void ScreenshotCommandTest::refusesAnUploadPictureItCannotTake_data()
         << QStringLiteral("zevhost: screenshot takes --waiting without --progress, --error-box or --upload-running\n"
                           "Usage: zevhost screenshot [options]\n"
                           "'zevhost screenshot --help' lists its options.\n");
+    QTest::addRow("--cancel-after-send, the sync port taken")
+        << QStringList {"--cancel-after-send", "--check", "0", "--glb"} << true << 1
+        << portTaken.arg("cancel-after-send");
+    QTest::addRow("--cancel-after-send with --waiting")
+        << QStringList {"--cancel-after-send", "--waiting", "--glb"} << false << 64
+        << QStringLiteral("zevhost: screenshot takes --cancel-after-send without --progress, --error-box, "
+                          "--upload-running or --waiting\n"
+                          "Usage: zevhost screenshot [options]\n"
+                          "'zevhost screenshot --help' lists its options.\n");
+    QTest::addRow("--cancel-after-send, nothing to send")
+        << QStringList {"--cancel-after-send", "--check", "0"} << false << 1
+        << QStringLiteral("zevhost: UPLOAD sent no request to wait for (it sends only with --glb or "
+                          "--turntable)\n");
     QTest::addRow("--waiting, nothing to send")
         << QStringList {"--waiting", "--check", "0"} << false << 1
         << QStringLiteral("zevhost: UPLOAD showed no progress window for its wait (it sends only with --glb or "

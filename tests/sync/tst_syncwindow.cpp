@@ -151,6 +151,8 @@ private slots:
     void keys_data();
     void keys();
     void heldEnterClicksOnce();
+    void openingFocusesTheFirstChoice_data();
+    void openingFocusesTheFirstChoice();
     void checkingNewVersionFocusesTheField_data();
     void checkingNewVersionFocusesTheField();
     void colorwayBoxesShowTheirFullNames_data();
@@ -639,6 +641,44 @@ void SyncWindowTest::heldEnterClicksOnce()
         QCoreApplication::sendEvent(window.uploadButton, &press);
     }
     QCOMPARE(uploads.count(), 1);
+}
+
+void SyncWindowTest::openingFocusesTheFirstChoice_data()
+{
+    QTest::addColumn<int>("colorways");
+    QTest::addColumn<QString>("first");
+
+    QTest::addRow("colorways") << 3 << QStringLiteral("colorwayBox0");
+    QTest::addRow("no colorway") << 0 << QStringLiteral("uploadButton");
+}
+
+void SyncWindowTest::openingFocusesTheFirstChoice()
+{
+    QFETCH(int, colorways);
+    QFETCH(QString, first);
+    host.setColorways(colorwayNames(colorways));
+    host.install();
+    QtRender window;
+    QWidget* expected = window.findChild<QWidget*>(first);
+    QVERIFY(expected);
+
+    window.viewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), expected);
+
+    // The action asked for again while the window shows leaves the focus where it is.
+    window.exportGlbBox->setFocus();
+    window.viewWindow();
+    QCOMPARE(QApplication::focusWidget(), window.exportGlbBox);
+
+    // Closed and opened again: the first choice again.
+    QTest::keyClick(window.exportGlbBox, Qt::Key_Escape);
+    QVERIFY(window.isHidden());
+    window.viewWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The offscreen platform does not activate a window shown again; the window's focus
+    // widget is the one that takes the keyboard when it is.
+    QCOMPARE(window.focusWidget(), expected);
 }
 
 void SyncWindowTest::checkingNewVersionFocusesTheField_data()

@@ -1,6 +1,7 @@
 // What UPLOAD shows while it runs: the progress window while the host writes (only when
 // the writes take long), its Cancel clicked as a user clicks it, and UPLOAD disabled with
-// the wait cursor for the whole click, whichever way the click ends.
+// the wait cursor for the whole click, whichever way the click ends, after which the
+// keyboard focus is on UPLOAD again.
 
 #include "host/driver/MessageBoxRecorder.h"
 #include "host/driver/TestSyncService.h"
@@ -384,6 +385,8 @@ void UploadProgressTest::busyForTheWholeClick()
     QCOMPARE(cancelClicked, ending == Ending::Cancelled);
     QVERIFY(upload->isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    // The click gave UPLOAD the focus; the windows and box that came over it give it back.
+    QCOMPARE(scene->window->focusWidget(), upload);
 }
 
 ZEV_TEST_MAIN(UploadProgressTest)

@@ -64,7 +64,7 @@ CommandLine::CommandLine(int argc, char** argv)
             }
         } else if (isOneOf(argument, QT_OPTIONS_WITH_VALUE)) {
             if (i + 1 == argc) {
-                missingValue = QStringLiteral("Missing value after '%1'.").arg(QString::fromLatin1(argument));
+                missingValue = QStringLiteral("%1 needs a value").arg(QString::fromLatin1(argument));
                 break;
             }
             if (argument == "-display")

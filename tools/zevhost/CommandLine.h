@@ -24,8 +24,8 @@ public:
     bool wantsDisplay() const { return display; }
     // The value given to one of Qt's options ("display", "platform"), or empty.
     QByteArray qtOptionValue(const char* name) const;
-    // "Missing value after '-display'." for a Qt option that ends the line without its
-    // value; empty when the line is sound.
+    // "-display needs a value" for a Qt option that ends the line without its value; empty
+    // when the line is sound.
     QString error() const { return missingValue; }
 
     // argc and argv for QApplication: the program name and Qt's own options. Both stay

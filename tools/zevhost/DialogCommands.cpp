@@ -218,9 +218,12 @@ QString answerSignin(QDialog* dialog, const QCommandLineParser& parser, const QS
     auto* passwordField = child<QLineEdit>(dialog, "lineEdit_Passwd", error);
     if (!error.isEmpty())
         return error;
+    // Only the fields given are typed into, so that a picture shows the focus where the
+    // dialog puts it.
     if (parser.isSet(QStringLiteral("id")))
         typeInto(id, parser.value(QStringLiteral("id")));
-    typeInto(passwordField, password);
+    if (parser.isSet(QStringLiteral("password")) || parser.isSet(QStringLiteral("password-env")))
+        typeInto(passwordField, password);
     error = screenshotIfAsked(dialog, parser);
     if (!error.isEmpty())
         return error;

@@ -49,16 +49,11 @@ QPalette::ColorRole backgroundOf(QPalette::ColorRole textRole)
     }
 }
 
-// Disabled text that is readable on its background. The palette's disabled colour where
-// it is; else the grey nearest to it that is, on the side of the background away from the
-// enabled text, so that disabled text still looks different (on a blue button with light
-// text: dark text), or on the other side when that side has no such grey.
-QColor readableDisabledText(const QColor& disabled, const QColor& enabled, const QColor& background)
+// The grey nearest to the background that stands out from it readably, darker than it
+// when darkerFirst (else lighter), or on the other side when that side has no such grey.
+QColor nearestReadableGrey(const QColor& background, bool darkerFirst, const QColor& fallback)
 {
-    if (contrast(disabled, background) >= READABLE_CONTRAST)
-        return disabled;
-    const bool enabledIsLighter = relativeLuminance(enabled) > relativeLuminance(background);
-    for (bool darker : {enabledIsLighter, !enabledIsLighter}) {
+    for (bool darker : {darkerFirst, !darkerFirst}) {
         for (int step = 0; step <= 255; ++step) {
             const int level = darker ? 255 - step : step;
             QColor grey(level, level, level);
@@ -67,13 +62,42 @@ QColor readableDisabledText(const QColor& disabled, const QColor& enabled, const
                 return grey;
         }
     }
-    return disabled;
+    return fallback;
 }
 
-// Fusion with two changes that keep controls visible whatever background a style sheet
+// Disabled text that is readable on its background. The palette's disabled colour where
+// it is; else the grey nearest to it that is, on the side of the background away from the
+// enabled text, so that disabled text still looks different (on a blue button with light
+// text: dark text), or on the other side when that side has no such grey.
+QColor readableDisabledText(const QColor& disabled, const QColor& enabled, const QColor& background)
+{
+    if (contrast(disabled, background) >= READABLE_CONTRAST)
+        return disabled;
+    return nearestReadableGrey(background, relativeLuminance(enabled) > relativeLuminance(background), disabled);
+}
+
+// A line edit's outline that stands out from the window behind it: the highlight colour,
+// lightened or darkened until it does, when the field has the focus; else the nearest
+// such grey.
+QColor lineEditFrame(const QStyleOption& option)
+{
+    const QColor window = option.palette.color(QPalette::Window);
+    const bool darker = relativeLuminance(window) > 0.5;
+    if (!option.state.testFlag(QStyle::State_HasFocus))
+        return nearestReadableGrey(window, darker, option.palette.color(QPalette::Disabled, QPalette::WindowText));
+    QColor focus = option.palette.color(QPalette::Highlight);
+    for (int step = 0; step < 40 && contrast(focus, window) < READABLE_CONTRAST; ++step)
+        focus = darker ? focus.darker(105) : focus.lighter(105);
+    return focus;
+}
+
+// Fusion with three changes that keep controls visible whatever background a style sheet
 // gives them: a check box indicator's frame in the palette's muted text colour, where
 // Fusion derives it from the window colour (a dark row and a frame a shade darker would
-// leave it nearly invisible); and disabled text in a readable shade on its background.
+// leave it nearly invisible); a line edit's frame in a colour that stands out from the
+// window (Fusion's is a shade darker than the window, which leaves an empty field nearly
+// invisible, and its focus frame is a dark blue); and disabled text in a readable shade on
+// its background.
 class HostStyle : public QProxyStyle
 {
 public:
@@ -85,6 +109,17 @@ public:
                        const QWidget* widget) const override
     {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit) {
+            // Over Fusion's own rounded outline, on the same pixels.
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->translate(0.5, 0.5);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(lineEditFrame(*option));
+            painter->drawRoundedRect(QRectF(option->rect.adjusted(0, 0, -1, -1)), 2, 2);
+            painter->restore();
+            return;
+        }
         const bool keyboardFocus
             = option->state.testFlag(State_HasFocus) && option->state.testFlag(State_KeyboardFocusChange);
         if (element != PE_IndicatorCheckBox || keyboardFocus)

@@ -46,16 +46,21 @@ void noteSignal(int signal)
 void cleanUpAndEnd()
 {
     const int signal = caughtSignal;
-    // Newest first: a service writing into a folder stops before the folder goes.
-    const std::vector<const std::function<void()>*> registered = cleanups();
-    for (auto it = registered.rbegin(); it != registered.rend(); ++it)
-        (**it)();
+    InterruptCleanup::runCleanups();
     endBy(signal);
 }
 
 } // namespace
 
 namespace InterruptCleanup {
+
+void runCleanups()
+{
+    // Newest first: a service writing into a folder stops before the folder goes.
+    const std::vector<const std::function<void()>*> registered = cleanups();
+    for (auto it = registered.rbegin(); it != registered.rend(); ++it)
+        (**it)();
+}
 
 void catchSignals()
 {

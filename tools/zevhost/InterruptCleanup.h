@@ -21,6 +21,9 @@ void catchSignals();
 void watch();
 // Ends the process by the signal that came while no event loop ran, if one came.
 void endIfInterrupted();
+// Runs the clean-ups registered now, newest first, for a process about to end without
+// its destructors.
+void runCleanups();
 
 } // namespace InterruptCleanup
 

@@ -1,18 +1,22 @@
 // zevhost screenshot: runs the sync action, optionally makes choices in the sync window,
 // and saves a picture of the window as a PNG file; or presses UPLOAD and saves a picture
-// of its progress window, of the sync window while it runs, of its error box, or of the
-// progress window of its wait for the sync service.
+// of its progress window, of the sync window while it runs, of its error box, of the
+// progress window of its wait for the sync service, or of the box after a Cancel of that
+// wait once the request was sent.
 
 #include "core/BoundaryConstants.h"
 #include "host/driver/ModalDialogAnswerer.h"
 #include "host/driver/Screenshot.h"
+#include "host/driver/TestSyncService.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
+#include "tools/zevhost/InstallLayout.h"
 #include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
 #include "tools/zevhost/TypedValues.h"
 #include "tools/zevhost/WindowImages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QMessageBox>
@@ -34,6 +38,7 @@ const QString PROGRESS = QStringLiteral("progress");
 const QString ERROR_BOX = QStringLiteral("error-box");
 const QString UPLOAD_RUNNING = QStringLiteral("upload-running");
 const QString WAITING = QStringLiteral("waiting");
+const QString CANCEL_AFTER_SEND = QStringLiteral("cancel-after-send");
 
 // How long each of the host's writes lasts for the picture of the progress window: longer
 // than the half second of work after which the window appears, so that it shows from the
@@ -65,6 +70,12 @@ void addScreenshotOptions(QCommandLineParser& parser)
                         "machine and never answers (zevhost stops when something else listens there), picture "
                         "the progress window of the wait for the sync service once it shows, then press its "
                         "Cancel before anything is sent. Needs --glb or --turntable.")});
+    parser.addOption(
+        {CANCEL_AFTER_SEND,
+         QStringLiteral("Press UPLOAD against the test sync service on the sync port of this machine (zevhost "
+                        "starts it, and stops when something else listens there) holding its answer: it reads and "
+                        "records the request and never answers. Once it has the request, press the wait's Cancel "
+                        "and picture the box that follows before answering it. Needs --glb or --turntable.")});
     addSyncChoiceOptions(parser);
     addWindowImagesOption(parser);
 }
@@ -196,6 +207,90 @@ int pictureWaitWindow(HostSession& session, QWidget* window, const QString& outp
     return 0;
 }
 
+// The test sync service on the sync port, holding its answer: it records each request and
+// never answers. It and its certificates go when this object goes, or when a signal ends
+// zevhost first.
+class StallingSyncService
+{
+public:
+    bool start(QString& error)
+    {
+        if (!folder.isValid()) {
+            error = QStringLiteral("cannot make a temporary folder");
+            return false;
+        }
+        const QString serviceFolder = InstallLayout::syncServiceFolder();
+        const QString certificates = folder.filePath(QStringLiteral("certificates"));
+        if (!TestSyncService::makeCertificates(serviceFolder, certificates, error))
+            return false;
+        TestSyncService::Options options;
+        options.port = SYNC_SERVICE_PORT;
+        options.portWaitMs = 0;
+        options.mode = TestSyncService::Mode::Stall;
+        options.serviceFolder = serviceFolder;
+        options.certificateFolder = certificates;
+        options.recordFile = folder.filePath(QStringLiteral("requests.jsonl"));
+        if (!service.start(options)) {
+            error = service.errorString();
+            return false;
+        }
+        // The plug-in trusts the service's private CA.
+        qputenv("ZEV_CA_FILE", QFile::encodeName(certificates + QStringLiteral("/ca.pem")));
+        return true;
+    }
+
+    int requestCount() const { return service.requests().size(); }
+
+private:
+    TemporaryFolder folder;
+    TestSyncService service;
+    const OnInterrupt stop {[this] { service.stop(); }};
+};
+
+// Presses UPLOAD against a sync service that records the request and never answers,
+// presses the wait's Cancel once the service has the request, and saves the box that
+// follows. The box is found by its class, whatever its title.
+int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& output)
+{
+    StallingSyncService service;
+    QString error;
+    if (!service.start(error))
+        return session.fail(error);
+    bool cancelled = false;
+    bool pictured = false;
+    bool saved = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog* wait = shownWaitWindow(window);
+        if (!wait || service.requestCount() == 0)
+            return;
+        poll.stop();
+        if (auto* cancel = wait->findChild<QPushButton*>()) {
+            cancelled = true;
+            cancel->click();
+        }
+    });
+    poll.start();
+    SyncOutcome outcome;
+    const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
+        if (!cancelled || pictured)
+            return;
+        pictured = true;
+        saved = saveScreenshot(&box, output);
+    });
+    if (!pressed)
+        return session.fail(error);
+    if (!cancelled)
+        return session.fail(QStringLiteral("UPLOAD sent no request to wait for (it sends only with --glb or "
+                                           "--turntable)"));
+    if (!pictured)
+        return session.fail(QStringLiteral("the wait's Cancel after the request was sent showed no box"));
+    if (!saved)
+        return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
+    return 0;
+}
+
 int runScreenshot(HostSession& session, const QCommandLineParser& parser)
 {
     const QString output = parser.value(OUTPUT);
@@ -211,6 +306,10 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
     if (waiting && (parser.isSet(PROGRESS) || errorBox || uploadRunning))
         return session.refuse(
             QStringLiteral("screenshot takes --waiting without --progress, --error-box or --upload-running"));
+    const bool cancelAfterSend = parser.isSet(CANCEL_AFTER_SEND);
+    if (cancelAfterSend && (parser.isSet(PROGRESS) || errorBox || uploadRunning || waiting))
+        return session.refuse(QStringLiteral(
+            "screenshot takes --cancel-after-send without --progress, --error-box, --upload-running or --waiting"));
     const bool progress = parser.isSet(PROGRESS) || uploadRunning;
     SyncChoices choices;
     QString error;
@@ -223,16 +322,17 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
     // A click on UPLOAD for a picture reaches no sync service: the plug-in is pointed at
     // this machine's, and the click is made only while nothing listens on its port.
     std::unique_ptr<TemporaryFolder> garmentFolder;
-    if (progress || errorBox || waiting) {
+    if (progress || errorBox || waiting || cancelAfterSend) {
         qputenv("ZEV_SYNC_HOST", "localhost");
         if (!syncPortIsFree())
             return session.fail(QStringLiteral("something listens on port %1 of this machine; --%2 presses UPLOAD "
                                                "only while nothing does (in a network namespace of its own, say)")
                                     .arg(SYNC_SERVICE_PORT)
-                                    .arg(uploadRunning  ? UPLOAD_RUNNING
-                                             : progress ? PROGRESS
-                                             : waiting  ? WAITING
-                                                        : ERROR_BOX));
+                                    .arg(uploadRunning       ? UPLOAD_RUNNING
+                                             : progress      ? PROGRESS
+                                             : waiting       ? WAITING
+                                             : errorBox      ? ERROR_BOX
+                                                             : CANCEL_AFTER_SEND));
         garmentFolder = garmentInTemporaryFolder(session, parser, error);
         if (!error.isEmpty())
             return session.fail(error);
@@ -248,6 +348,8 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
         status = pictureErrorBox(session, window, output);
     else if (waiting)
         status = pictureWaitWindow(session, window, output);
+    else if (cancelAfterSend)
+        status = pictureBoxAfterCancel(session, window, output);
     else if (!saveScreenshot(window, output))
         status = session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     if (status != 0)
@@ -258,8 +360,8 @@ int runScreenshot(HostSession& session, const QCommandLineParser& parser)
 
 const CommandRegistration screenshot(
     {"screenshot",
-     "Run the sync action and save a picture of the sync window (or of UPLOAD's progress window, error box or "
-     "wait for the sync service).",
+     "Run the sync action and save a picture of the sync window (or of UPLOAD's progress window, error box, "
+     "wait for the sync service or box after a cancelled wait).",
      &addScreenshotOptions, &runScreenshot});
 
 } // namespace

@@ -1,4 +1,4 @@
-// Copies the sync window's images into the storage folder.
+// Copies the sync window's images and the tab icon into the storage folder.
 
 #include "tools/zevhost/WindowImages.h"
 
@@ -14,7 +14,9 @@ namespace {
 
 const QString NO_WINDOW_IMAGES = QStringLiteral("no-window-images");
 
-const char* const WINDOW_IMAGES[] = {"logo.png", "logo@2x.png", "m1.png", "m1@2x.png", "c1.png", "c1@2x.png"};
+// The sync window's images, then the tab's icon, which the host draws from the same folder.
+const char* const WINDOW_IMAGES[]
+    = {"logo.png", "logo@2x.png", "m1.png", "m1@2x.png", "c1.png", "c1@2x.png", "tandro-sync-black.svg"};
 
 // The plug-in's storage folder, where it reads the images from.
 QString storageFolder()
@@ -35,7 +37,7 @@ void addWindowImagesOption(QCommandLineParser& parser)
 {
     parser.addOption({NO_WINDOW_IMAGES,
                       QStringLiteral("Leave the storage folder as it is: do not put the sync window's logo and "
-                                     "title-bar icons there when they are missing.")});
+                                     "title-bar icons, nor the tab icon, there when they are missing.")});
 }
 
 bool provideWindowImages(const QCommandLineParser& parser, QString& error)

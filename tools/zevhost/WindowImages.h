@@ -5,10 +5,12 @@
 
 namespace ZEVHost {
 
-// The sync window's title-bar images (logo.png, m1.png, c1.png and their @2x files). The
-// plug-in reads them from the storage folder once, when its first start makes the sync
-// window; a deployment puts them there. The commands that show the sync window do so, as
-// the host's installer would, before the plug-in starts.
+// The sync window's title-bar images (logo.png, m1.png, c1.png and their @2x files) and
+// the tab icon (tandro-sync-black.svg). The plug-in reads the images from the storage
+// folder once, when its first start makes the sync window, and names the icon there for
+// the host to draw, without making or checking it; a deployment puts them all there. The
+// commands that show the plug-in's windows or its tab do so, as the host's installer
+// would, before the plug-in starts.
 
 // --no-window-images: run without putting them there.
 void addWindowImagesOption(QCommandLineParser& parser);

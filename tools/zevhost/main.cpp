@@ -12,6 +12,7 @@
 #include "tools/zevhost/QtSetup.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace ZEVHost;
@@ -69,6 +70,39 @@ QString argumentMistake(const Command& command, const QStringList& arguments)
     if (arguments.size() > 1)
         return QStringLiteral("%1 takes one %2, got %3 arguments").arg(name, argument).arg(arguments.size());
     return QString();
+}
+
+// The option as it was typed ("--x", "-x" or "--x=VALUE" gives "--x" or "-x"), for a name
+// that Qt's parser reports without its dashes.
+QString typedOption(const QString& name, const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+            const QString option = dashes + name;
+            if (argument == option || argument.startsWith(option + QLatin1Char('=')))
+                return option;
+        }
+    }
+    return QStringLiteral("--") + name;
+}
+
+// Qt's parser's mistakes ("Unknown option 'x'.", "Missing value after '--x'.", "Unexpected
+// value after '--x'.") in the words zevhost uses for its own.
+QString inZevhostWords(const QString& parserError, const QStringList& arguments)
+{
+    static const QRegularExpression unknown(QStringLiteral("^Unknown options?:? '?([^',.]+)"));
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.+)'\\.$"));
+    static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.+)'\\.$"));
+    QRegularExpressionMatch match = unknown.match(parserError);
+    if (match.hasMatch())
+        return QStringLiteral("unknown option \"%1\"").arg(typedOption(match.captured(1).trimmed(), arguments));
+    match = missing.match(parserError);
+    if (match.hasMatch())
+        return QStringLiteral("%1 needs a value").arg(match.captured(1));
+    match = unexpected.match(parserError);
+    if (match.hasMatch())
+        return QStringLiteral("%1 takes no value").arg(match.captured(1));
+    return parserError;
 }
 
 bool asksForHelp(const QString& argument)
@@ -145,7 +179,8 @@ int run(CommandLine& commandLine)
     commandArguments.removeAt(1);
     const QString lineError = commandLine.error();
     if (!lineError.isEmpty() || !parser.parse(commandArguments))
-        return refuse(err, lineError.isEmpty() ? parser.errorText() : lineError, usage);
+        return refuse(err, lineError.isEmpty() ? inZevhostWords(parser.errorText(), commandArguments) : lineError,
+                      usage);
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         QCoreApplication application(commandLine.qtArgc(), commandLine.qtArgv());
         out << "zevhost " << command->name << ": " << parser.helpText().section(QLatin1Char('\n'), 1)
