@@ -27,6 +27,14 @@ inline bool startOnSyncPort(ZEVHost::TestSyncService& service,
     return false;
 }
 
+// The same with the service answering in mode, all other options as by default.
+inline bool startOnSyncPort(ZEVHost::TestSyncService& service, ZEVHost::TestSyncService::Mode mode)
+{
+    ZEVHost::TestSyncService::Options options;
+    options.mode = mode;
+    return startOnSyncPort(service, options);
+}
+
 // The test CA followed by zeros up to one byte over 16 MiB, as a sparse file: a CA file
 // that would be trusted if it were read.
 inline bool writeOversizedCaFile(const QString& path)

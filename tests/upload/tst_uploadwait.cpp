@@ -205,9 +205,7 @@ void UploadWaitTest::observe(SyncWindowScene& scene, TestSyncService& service, P
 void UploadWaitTest::waitKeepsTheWindowLiveAndIgnoresASecondUpload()
 {
     TestSyncService service;
-    TestSyncService::Options options;
-    options.mode = TestSyncService::Mode::Stall;
-    QVERIFY(startOnSyncPort(service, options));
+    QVERIFY(startOnSyncPort(service, TestSyncService::Mode::Stall));
     SyncWindowScene scene;
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
@@ -291,9 +289,7 @@ void UploadWaitTest::waitWindowShowsOnlyForASlowAnswer()
 void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
 {
     TestSyncService service;
-    TestSyncService::Options options;
-    options.mode = TestSyncService::Mode::Stall;
-    QVERIFY(startOnSyncPort(service, options));
+    QVERIFY(startOnSyncPort(service, TestSyncService::Mode::Stall));
     SyncWindowScene scene;
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
@@ -374,9 +370,7 @@ void UploadWaitTest::escapeInTheSyncWindowEndsTheWait()
 {
     QFETCH(bool, waitWindowShown);
     TestSyncService service;
-    TestSyncService::Options options;
-    options.mode = TestSyncService::Mode::Stall;
-    QVERIFY(startOnSyncPort(service, options));
+    QVERIFY(startOnSyncPort(service, TestSyncService::Mode::Stall));
     SyncWindowScene scene;
     QVERIFY(scene.show());
     scene.chooseRedAndGreenWithBothOutputs();
