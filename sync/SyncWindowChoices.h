@@ -2,7 +2,7 @@
 
 // What the sync window's boxes choose for a click, read once into the values the render and the upload take.
 
-#include "sync/ColorwayRender.h"
+#include "sync/RenderPlan.h"
 #include "sync/UploadJob.h"
 
 namespace ZEVAPI {

@@ -2,14 +2,12 @@
 
 #pragma once
 
-#include "sync/ColorwayRender.h"
+#include "sync/RenderPlan.h"
 #include "sync/SyncBoxes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-
-#include <string>
 
 namespace ZEVAPI {
 
@@ -78,8 +76,6 @@ public:
     UploadOutcome run();
 
 private:
-    RenderResult writeFiles(const std::wstring* openFile, const QString& turntableFolder);
-
     const UploadChoices choices;
     UploadProgress& progress;
 };
