@@ -27,6 +27,7 @@ public:
         QString informativeText;
         // The dynamic properties the code set on the box, by name.
         QVariantMap properties;
+        QString objectName;
     };
 
     MessageBoxRecorder();

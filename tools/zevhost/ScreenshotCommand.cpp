@@ -61,9 +61,9 @@ void addScreenshotOptions(QCommandLineParser& parser)
     parser.addOption(
         {ERROR_BOX,
          QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
-                        "its port (zevhost stops when something does) and picture the \"Connection error \" "
-                        "box with its informative text before answering it. Needs --glb or "
-                        "--turntable.")});
+                        "its port (zevhost stops when something does) and picture the \"%1\" box with its "
+                        "informative text before answering it. Needs --glb or --turntable.")
+             .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))});
     parser.addOption(
         {WAITING,
          QStringLiteral("Press UPLOAD while zevhost itself takes the connections on the sync port of this "
@@ -85,7 +85,8 @@ void addScreenshotOptions(QCommandLineParser& parser)
 bool hasCountedTheSecondWrite(QDialog* dialog)
 {
     auto* progress = qobject_cast<QProgressDialog*>(dialog);
-    return progress && progress->value() >= qMin(2, progress->maximum());
+    return progress && progress->objectName() == QLatin1String(ZEVAPI::UPLOAD_PROGRESS_WINDOW_NAME)
+        && progress->value() >= qMin(2, progress->maximum());
 }
 
 // Presses UPLOAD with slow host writes, saves the progress window (or, when ofSyncWindow,
@@ -123,7 +124,7 @@ int pictureErrorBox(HostSession& session, QWidget* window, const QString& output
     SyncOutcome outcome;
     QString error;
     const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (pictured || box.windowTitle() != QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))
+        if (pictured || box.objectName() != QLatin1String(ZEVAPI::CONNECTION_ERROR_BOX_NAME))
             return;
         pictured = true;
         saved = saveScreenshot(&box, output);
@@ -141,12 +142,8 @@ int pictureErrorBox(HostSession& session, QWidget* window, const QString& output
 // The network wait's progress window of the sync window, once it shows.
 QProgressDialog* shownWaitWindow(QWidget* window)
 {
-    const QList<QProgressDialog*> dialogs = window->findChildren<QProgressDialog*>();
-    for (QProgressDialog* dialog : dialogs) {
-        if (dialog->isVisible() && dialog->labelText().startsWith(QLatin1String("Waiting for the sync service")))
-            return dialog;
-    }
-    return nullptr;
+    auto* wait = window->findChild<QProgressDialog*>(QLatin1String(ZEVAPI::WAIT_PROGRESS_WINDOW_NAME));
+    return wait && wait->isVisible() ? wait : nullptr;
 }
 
 // Takes TCP connections on the sync port and never answers: the plug-in's TLS handshake
@@ -249,7 +246,7 @@ private:
 
 // Presses UPLOAD against a sync service that records the request and never answers,
 // presses the wait's Cancel once the service has the request, and saves the box that
-// follows. The box is found by its class, whatever its title.
+// says so.
 int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& output)
 {
     StallingSyncService service;
@@ -274,7 +271,7 @@ int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& 
     poll.start();
     SyncOutcome outcome;
     const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (!cancelled || pictured)
+        if (!cancelled || pictured || box.objectName() != QLatin1String(ZEVAPI::SYNC_NOTICE_BOX_NAME))
             return;
         pictured = true;
         saved = saveScreenshot(&box, output);
