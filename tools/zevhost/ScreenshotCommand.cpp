@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,25 +117,41 @@ int pictureProgressWindow(HostSession& session, QWidget* window, const QString& 
     return 0;
 }
 
+// What pressing UPLOAD for the picture of a box came to.
+struct BoxPicture
+{
+    bool pressed = false;
+    bool pictured = false;
+    bool saved = false;
+};
+
+// Presses UPLOAD and saves the first box with that object name that shows once ready()
+// holds (at once without it).
+BoxPicture pictureBoxOfUpload(HostSession& session, QWidget* window, const QString& output, const char* boxName,
+                              QString& error, const std::function<bool()>& ready = {})
+{
+    BoxPicture picture;
+    SyncOutcome outcome;
+    picture.pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
+        if (picture.pictured || box.objectName() != QLatin1String(boxName) || (ready && !ready()))
+            return;
+        picture.pictured = true;
+        picture.saved = saveScreenshot(&box, output);
+    });
+    return picture;
+}
+
 // Presses UPLOAD where no sync service answers and saves the box that says so.
 int pictureErrorBox(HostSession& session, QWidget* window, const QString& output)
 {
-    bool pictured = false;
-    bool saved = false;
-    SyncOutcome outcome;
     QString error;
-    const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (pictured || box.objectName() != QLatin1String(ZEVAPI::CONNECTION_ERROR_BOX_NAME))
-            return;
-        pictured = true;
-        saved = saveScreenshot(&box, output);
-    });
-    if (!pressed)
+    const BoxPicture picture = pictureBoxOfUpload(session, window, output, ZEVAPI::CONNECTION_ERROR_BOX_NAME, error);
+    if (!picture.pressed)
         return session.fail(error);
-    if (!pictured)
+    if (!picture.pictured)
         return session.fail(QStringLiteral("UPLOAD showed no \"%1\" box (it sends only with --glb or --turntable)")
                                 .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE)));
-    if (!saved)
+    if (!picture.saved)
         return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     return 0;
 }
@@ -254,8 +271,6 @@ int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& 
     if (!service.start(error))
         return session.fail(error);
     bool cancelled = false;
-    bool pictured = false;
-    bool saved = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -269,21 +284,16 @@ int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& 
         }
     });
     poll.start();
-    SyncOutcome outcome;
-    const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (!cancelled || pictured || box.objectName() != QLatin1String(ZEVAPI::SYNC_NOTICE_BOX_NAME))
-            return;
-        pictured = true;
-        saved = saveScreenshot(&box, output);
-    });
-    if (!pressed)
+    const BoxPicture picture
+        = pictureBoxOfUpload(session, window, output, ZEVAPI::SYNC_NOTICE_BOX_NAME, error, [&] { return cancelled; });
+    if (!picture.pressed)
         return session.fail(error);
     if (!cancelled)
         return session.fail(QStringLiteral("UPLOAD sent no request to wait for (it sends only with --glb or "
                                            "--turntable)"));
-    if (!pictured)
+    if (!picture.pictured)
         return session.fail(QStringLiteral("the wait's Cancel after the request was sent showed no box"));
-    if (!saved)
+    if (!picture.saved)
         return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     return 0;
 }
