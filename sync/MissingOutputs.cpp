@@ -48,9 +48,8 @@ QStringList missingOutputs(const RenderPlan& plan, const RenderResult& executed)
     for (int i = 0; i < plan.outputs.size(); ++i) {
         const PlannedOutput& output = plan.outputs.at(i);
         const bool there = !executed.skipped.value(i, true)
-            && (output.kind == PlannedOutput::Kind::Glb
-                    ? isNonEmptyRegularFile(plan.turntableFolder + output.path)
-                    : turntableIsThere(plan.turntableFolder, output.path));
+            && (output.kind == PlannedOutput::Kind::Glb ? isNonEmptyRegularFile(plan.turntableFolder + output.path)
+                                                        : turntableIsThere(plan.turntableFolder, output.path));
         if (!there)
             missing << output.path;
     }

@@ -112,8 +112,8 @@ bool SyncWindowProgress::writesLastLong() const
 // the choices under the writes; between the writes it takes the events that bring Cancel.
 void SyncWindowProgress::showWritesWindow()
 {
-    writesWindow = makeProgressWindow(syncWindow, UPLOAD_PROGRESS_WINDOW_NAME, Qt::WindowModal, plannedWrites,
-                                      writesLabel);
+    writesWindow
+        = makeProgressWindow(syncWindow, UPLOAD_PROGRESS_WINDOW_NAME, Qt::WindowModal, plannedWrites, writesLabel);
     showLabel();
     writesWindow->setValue(writes);
     writesWindow->show();

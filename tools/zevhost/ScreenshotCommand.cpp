@@ -59,12 +59,11 @@ void addScreenshotOptions(QCommandLineParser& parser)
     parser.addOption({UPLOAD_RUNNING,
                       QStringLiteral("As --progress, but picture the sync window at that moment: UPLOAD disabled "
                                      "while it runs. Needs --glb or --turntable.")});
-    parser.addOption(
-        {ERROR_BOX,
-         QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
-                        "its port (zevhost stops when something does) and picture the \"%1\" box with its "
-                        "informative text before answering it. Needs --glb or --turntable.")
-             .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))});
+    parser.addOption({ERROR_BOX,
+                      QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
+                                     "its port (zevhost stops when something does) and picture the \"%1\" box with its "
+                                     "informative text before answering it. Needs --glb or --turntable.")
+                          .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))});
     parser.addOption(
         {WAITING,
          QStringLiteral("Press UPLOAD while zevhost itself takes the connections on the sync port of this "
