@@ -1,9 +1,9 @@
+// The names and numbers the host, the sync service and tools know the plug-in by. Each is
+// written here once; the code that answers, sends or looks for them takes it from here.
+
 #pragma once
 
 #include "host/HostObjectNames.h"
-
-// The names and numbers the host and the sync service know the plug-in by. Each is
-// written here once; the code that answers or sends them takes it from here.
 
 namespace ZEVAPI {
 

@@ -1,3 +1,5 @@
+// The message-box answerer: every box answered as a user would, and what each showed kept.
+
 #pragma once
 
 #include <QMessageBox>
