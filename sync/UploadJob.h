@@ -12,7 +12,6 @@
 namespace ZEVAPI {
 
 class UploadProgress;
-class UtilityAPIInterface;
 
 // What one click on UPLOAD chooses, read once from the sync window.
 struct UploadChoices
