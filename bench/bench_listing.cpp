@@ -2,6 +2,7 @@
 // QJsonDocument, and how the search, the date order and the paging grow with the storage.
 
 #include "bench/BenchMain.h"
+#include "bench/HeapPeak.h"
 
 #include "dialogs/APISearchDialogSample.h"
 #include "plugin/LibraryWindowImplPlugin.h"
@@ -206,38 +207,68 @@ QString deepCopy(const QString& text)
     return QString(text.constData(), text.size());
 }
 
-LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial)
+// The two kinds of storage the growth benchmarks fill. CATALOGUE_COPIES: copies of the
+// 116 catalogue items over and over, only ID and name made unique, so copies of one item
+// have equal texts, maps and date-times (which tie). DISTINCT_TEXTS: every ID, name, path
+// and date-time differs, and so does every metadata map (an "Item No." of its own), as in
+// a real store; the five indexed values stay the catalogue's.
+enum Store : int64_t { CATALOGUE_COPIES = 0, DISTINCT_TEXTS = 1 };
+
+const char* storeName(int64_t store)
+{
+    return store == DISTINCT_TEXTS ? "distinct_texts" : "catalogue_copies";
+}
+
+// A date-time of the fixed shape for each serial below 2^20, a different one for each, in
+// an order unrelated to the serials' (an odd multiplier permutes the numbers modulo 2^20).
+QString distinctDateTime(size_t serial)
+{
+    const quint64 value = (quint64(serial) * 2654435761u) % (quint64(1) << 20);
+    return QStringLiteral("2020-%1-%2.%3:%4:%5")
+        .arg(1 + value / (86400 * 28) % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + value / 86400 % 28, 2, 10, QLatin1Char('0'))
+        .arg(value / 3600 % 24, 2, 10, QLatin1Char('0'))
+        .arg(value / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(value % 60, 2, 10, QLatin1Char('0'));
+}
+
+LibraryAPIItem* detachedCopy(const LibraryAPIItem& item, size_t serial, Store store)
 {
     auto* copy = new LibraryAPIItem;
     const QString suffix = QStringLiteral("#%1").arg(serial);
+    const bool distinct = store == DISTINCT_TEXTS;
+    const auto text = [&](const QString& original) { return distinct ? original + suffix : deepCopy(original); };
     copy->itemID = item.itemID + suffix;
     copy->itemName = item.itemName + suffix;
     copy->itemType = deepCopy(item.itemType);
-    copy->dateTime = deepCopy(item.dateTime);
+    copy->dateTime = distinct ? distinctDateTime(serial) : deepCopy(item.dateTime);
     copy->fileSize = item.fileSize;
     for (auto entry = item.metaData.cbegin(); entry != item.metaData.cend(); ++entry)
         copy->metaData.insert(deepCopy(entry.key()), QVariant(deepCopy(entry.value().toString())));
-    copy->sampleItem.filePath = deepCopy(item.sampleItem.filePath);
-    copy->sampleItem.iconThumbnailPath = deepCopy(item.sampleItem.iconThumbnailPath);
-    copy->sampleItem.previewThumbnailPath = deepCopy(item.sampleItem.previewThumbnailPath);
+    if (distinct)
+        copy->metaData.insert(QStringLiteral("Item No."), QVariant(QString::number(serial)));
+    copy->sampleItem.filePath = text(item.sampleItem.filePath);
+    copy->sampleItem.iconThumbnailPath = text(item.sampleItem.iconThumbnailPath);
+    copy->sampleItem.previewThumbnailPath = text(item.sampleItem.previewThumbnailPath);
     return copy;
 }
 
-// The plug-in object with a storage of up to itemCount deep copies of the catalogue items,
-// in catalogue order over and over, at every size (116 too), so that sizes differ only in
-// their number of items. Copies of one catalogue item share its date-time: the larger
-// storages are full of ties. The copies are its own; the storage holds the first of them.
+// The plug-in object with a storage of up to itemCount copies of the catalogue items, in
+// catalogue order over and over, at every size (116 too), so that sizes differ only in
+// their number of items. Each copy is made with texts of its own; the storage keeps one
+// copy of texts that repeat. The copies are this object's; the storage holds the first
+// of them.
 class GrownStorage
 {
 public:
-    explicit GrownStorage(size_t itemCount)
+    explicit GrownStorage(size_t itemCount, Store store = CATALOGUE_COPIES)
     {
         const std::vector<LibraryAPIItem> originals = catalogue.items();
         if (originals.size() != CATALOGUE_SIZE || itemCount < CATALOGUE_SIZE)
             return;
         copies.reserve(itemCount);
         for (size_t serial = 0; serial < itemCount; ++serial)
-            copies.push_back(detachedCopy(originals[serial % originals.size()], serial));
+            copies.push_back(detachedCopy(originals[serial % originals.size()], serial, store));
         restore();
     }
 
@@ -401,7 +432,8 @@ void copyMatches(const std::vector<const LibraryAPIItem*>& matches)
 void SearchList_AlternatingSizes(benchmark::State& state)
 {
     const size_t sizes[2] = {size_t(state.range(0)), size_t(state.range(1))};
-    GrownStorage grown(sizes[1]);
+    GrownStorage grown(sizes[1], Store(state.range(2)));
+    state.SetLabel(storeName(state.range(2)));
     if (!grown.ready(state))
         return;
     APIStorage* storage = APIStorage::getInstance();
@@ -439,8 +471,10 @@ void SearchList_AlternatingSizes(benchmark::State& state)
     state.counters["copy_ratio"] = median(copyRatios);
 }
 BENCHMARK(SearchList_AlternatingSizes)
-    ->Args({116, 10000})
-    ->Args({10000, 1000000})
+    ->Args({116, 10000, CATALOGUE_COPIES})
+    ->Args({10000, 1000000, CATALOGUE_COPIES})
+    ->Args({116, 10000, DISTINCT_TEXTS})
+    ->Args({10000, 1000000, DISTINCT_TEXTS})
     ->Iterations(11)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -524,13 +558,21 @@ BENCHMARK(ItemListByDate_PerStoredItem)->Arg(116)->Arg(1000)->Unit(benchmark::kM
 // The same first page by date-time after a change at 1,000, 100,000 and 1,000,000 stored
 // items, the sizes rotating from round to round. At each size the median over its
 // repetitions (each after a change of its own, untimed) is the round's cost per item; the
-// figures are the medians of the rounds' own ratios against 1,000 items.
+// figures are the medians of the rounds' own ratios against 1,000 items. With the second
+// argument 2, page 2 is timed instead, right after page 1 (untimed): the first page past
+// the head that page 1 made, which makes the whole order.
 void ItemListByDate_AlternatingSizes(benchmark::State& state)
 {
     const size_t sizes[3] = {1000, 100000, 1000000};
-    GrownStorage grown(sizes[2]);
+    const unsigned int timedPage = unsigned(state.range(1));
+    GrownStorage grown(sizes[2], Store(state.range(0)));
+    state.SetLabel(storeName(state.range(0)));
     if (!grown.ready(state))
         return;
+    const auto page = [&](unsigned int pageNo) {
+        benchmark::DoNotOptimize(
+            grown.plugin().GetItemList(ALL_FOLDERS, pageNo, PAGE_SIZE, SORT_DATE, true, std::string()));
+    };
     std::vector<double> perItem[3], ratios[3];
     int round = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -540,10 +582,9 @@ void ItemListByDate_AlternatingSizes(benchmark::State& state)
             std::vector<double> runs;
             for (int repetition = 0; repetition < repetitionsFor(sizes[which] * 20); ++repetition) {
                 grown.restore(sizes[which]);
-                runs.push_back(timed(1, [&] {
-                    benchmark::DoNotOptimize(
-                        grown.plugin().GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string()));
-                }));
+                if (timedPage > 1)
+                    page(1);
+                runs.push_back(timed(1, [&] { page(timedPage); }));
             }
             ns[which] = median(runs) / double(sizes[which]);
             perItem[which].push_back(ns[which]);
@@ -558,7 +599,75 @@ void ItemListByDate_AlternatingSizes(benchmark::State& state)
     state.counters["ratio_100000"] = median(ratios[1]);
     state.counters["ratio_1000000"] = median(ratios[2]);
 }
-BENCHMARK(ItemListByDate_AlternatingSizes)->Iterations(6)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemListByDate_AlternatingSizes)
+    ->ArgNames({"store", "page"})
+    ->Args({CATALOGUE_COPIES, 1})
+    ->Args({DISTINCT_TEXTS, 1})
+    ->Args({CATALOGUE_COPIES, 2})
+    ->Args({DISTINCT_TEXTS, 2})
+    ->Iterations(6)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The most heap the first page by date-time after a change holds at once, over what the
+// process held before it, at 1,000,000 stored items (one page each iteration).
+void ItemListByDate_FirstPagePeakMemory(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    GrownStorage grown(itemCount, Store(state.range(1)));
+    state.SetLabel(storeName(state.range(1)));
+    if (!grown.ready(state))
+        return;
+    std::vector<double> peaks;
+    for ([[maybe_unused]] auto _ : state) {
+        state.PauseTiming();
+        grown.restore();
+        const size_t before = heapInUse();
+        resetHeapPeak();
+        state.ResumeTiming();
+        std::string page = grown.plugin().GetItemList(ALL_FOLDERS, 1, PAGE_SIZE, SORT_DATE, true, std::string());
+        benchmark::DoNotOptimize(page);
+        peaks.push_back(double(heapPeak() - before));
+    }
+    state.counters["peak_MB"] = median(peaks) / 1e6;
+}
+BENCHMARK(ItemListByDate_FirstPagePeakMemory)
+    ->Args({1000000, CATALOGUE_COPIES})
+    ->Args({1000000, DISTINCT_TEXTS})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The most heap the search dialog's result holds at once on its way to the host's text:
+// the search, the JSON and GetSearchResult's UTF-8, over what the process held before,
+// per character of the text (ASCII here, so one byte each). The floor is the texts that
+// must exist together: the Qt string (2 bytes a character) and the host's bytes (1).
+void SearchDialog_ResultPeakMemory(benchmark::State& state)
+{
+    const size_t itemCount = size_t(state.range(0));
+    GrownStorage grown(itemCount, Store(state.range(1)));
+    state.SetLabel(storeName(state.range(1)));
+    if (!grown.ready(state))
+        return;
+    std::vector<double> perCharacter;
+    size_t characters = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        ZEVAPISample::APISearchDialogSample dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint,
+                                                   ZEVAPISample::SEARCH_MODE_NONE);
+        const size_t before = heapInUse();
+        resetHeapPeak();
+        dialog.calculateSampleSearchResult();
+        const std::string text = dialog.GetSearchResult();
+        characters = text.size();
+        perCharacter.push_back(double(heapPeak() - before) / double(std::max<size_t>(1, characters)));
+    }
+    state.counters["characters"] = double(characters);
+    state.counters["peak_bytes_per_character"] = median(perCharacter);
+}
+BENCHMARK(SearchDialog_ResultPeakMemory)
+    ->Args({100000, CATALOGUE_COPIES})
+    ->Args({100000, DISTINCT_TEXTS})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The host scrolling on: page 2 by date-time, after the folder's first page was listed.
 // A page should cost the same however many items the storage holds.

@@ -105,14 +105,17 @@ def main(paths):
     def per_item_cell(v):
         return ns(v) + "/item" if v is not None else "n/a"
 
-    for smaller, larger in ((116, 10000), (10000, 1000000)):
-        run = f"SearchList_AlternatingSizes/{smaller}/{larger}"
-        rows.append((f"GetSearchList per item, sizes alternating: {larger:,} items / {smaller:,} items",
-                     per_item_cell(value(runs, run, "larger_ns_per_item")),
-                     per_item_cell(value(runs, run, "smaller_ns_per_item")), fixed(value(runs, run, "ratio"))))
-        rows.append((f"  copying the same matches alone: {larger:,} items / {smaller:,} items",
-                     per_item_cell(value(runs, run, "copy_larger_ns_per_item")),
-                     per_item_cell(value(runs, run, "copy_smaller_ns_per_item")), fixed(value(runs, run, "copy_ratio"))))
+    stores = ((0, "catalogue copies"), (1, "distinct texts"))
+    for store, store_name in stores:
+        for smaller, larger in ((116, 10000), (10000, 1000000)):
+            run = f"SearchList_AlternatingSizes/{smaller}/{larger}/{store}"
+            rows.append((f"GetSearchList per item, sizes alternating, {store_name}: {larger:,} items / {smaller:,} items",
+                         per_item_cell(value(runs, run, "larger_ns_per_item")),
+                         per_item_cell(value(runs, run, "smaller_ns_per_item")), fixed(value(runs, run, "ratio"))))
+            rows.append((f"  copying the same matches alone: {larger:,} items / {smaller:,} items",
+                         per_item_cell(value(runs, run, "copy_larger_ns_per_item")),
+                         per_item_cell(value(runs, run, "copy_smaller_ns_per_item")),
+                         fixed(value(runs, run, "copy_ratio"))))
     run = "SearchList_VersusCopyingMatches/10000"
     rows.append(("GetSearchList at 10,000 items / copying the same matches (alternating)",
                  ms(value(runs, run, "search_ms")), ms(value(runs, run, "copy_ms")), fixed(value(runs, run, "ratio"))))
@@ -120,11 +123,24 @@ def main(paths):
     rows.append(("search dialog's result at 10,000 items / the writer alone on the same items",
                  per_item_cell(value(runs, run, "dialog_ns_per_item")),
                  per_item_cell(value(runs, run, "writer_ns_per_item")), fixed(value(runs, run, "ratio"))))
-    run = "ItemListByDate_AlternatingSizes"
-    for larger in (100000, 1000000):
-        rows.append((f"GetItemList by date after a change, per stored item, sizes rotating: {larger:,} / 1,000",
-                     per_item_cell(value(runs, run, f"ns_per_item_{larger}")),
-                     per_item_cell(value(runs, run, "ns_per_item_1000")), fixed(value(runs, run, f"ratio_{larger}"))))
+    for page, what in ((1, "GetItemList by date after a change"), (2, "GetItemList page 2 by date right after page 1")):
+        for store, store_name in stores:
+            run = f"ItemListByDate_AlternatingSizes/store:{store}/page:{page}"
+            for larger in (100000, 1000000):
+                rows.append((f"{what}, per stored item, {store_name}: {larger:,} / 1,000",
+                             per_item_cell(value(runs, run, f"ns_per_item_{larger}")),
+                             per_item_cell(value(runs, run, "ns_per_item_1000")),
+                             fixed(value(runs, run, f"ratio_{larger}"))))
+    for store, store_name in stores:
+        peak = value(runs, f"ItemListByDate_FirstPagePeakMemory/1000000/{store}", "peak_MB")
+        rows.append((f"first page by date at 1,000,000 items, {store_name}: peak heap / 31.6 MB",
+                     f"{peak:.1f} MB" if peak is not None else "n/a", "31.6 MB",
+                     fixed(peak / 31.6 if peak is not None else None)))
+    for store, store_name in stores:
+        per_character = value(runs, f"SearchDialog_ResultPeakMemory/100000/{store}", "peak_bytes_per_character")
+        rows.append((f"search dialog's result to the host's text, 100,000 items, {store_name}: peak heap / 4 bytes, per character",
+                     f"{per_character:.2f} B" if per_character is not None else "n/a", "4 B",
+                     fixed(per_character / 4 if per_character is not None else None)))
 
     compare("GetItemList by date after a change, per stored item: 1,000 items / 116 items",
             per_item("ItemListByDate_PerStoredItem", 1000), per_item("ItemListByDate_PerStoredItem", 116),

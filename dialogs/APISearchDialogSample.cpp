@@ -121,7 +121,7 @@ void APISearchDialogSample::SetSearchMode(SEARCH_ITEM_MODE mode)
 
 std::string APISearchDialogSample::GetSearchResult()
 {
-    return ZEVAPI::toHostText(searchResult);
+    return itemListJsonToUtf8(searchResult);
 }
 
 std::vector<LibraryAPIItem> APISearchDialogSample::GetSearchItemList()

@@ -156,6 +156,59 @@ template <typename SameKey> std::vector<size_t> orderOfGroups(const std::vector<
     return order;
 }
 
+// The head of the order around its boundary key, the count-th: where(i) tells whether the
+// key at i orders before it (< 0), ties with it (0) or orders after it (> 0), and
+// orderOf(indices) gives the whole order of the keys at those indices (increasing), as
+// indices into them. The keys before the boundary come first, in the order of their own
+// subsequence: a group's order depends only on where the keys that order before it stand
+// among its members, and those all belong to the subsequence. Then the boundary's tie
+// group, by the queue of orderOfGroups() walked directly: fewer than count keys order
+// before it, so it turns at most that many times.
+template <typename Where, typename OrderOf>
+std::vector<size_t> headAroundBoundary(size_t size, Where where, OrderOf orderOf)
+{
+    std::vector<size_t> before, ties;
+    for (size_t i = 0; i < size; ++i) {
+        const int side = where(i);
+        if (side < 0)
+            before.push_back(i);
+        else if (side == 0)
+            ties.push_back(i);
+    }
+    std::vector<size_t> head;
+    head.reserve(before.size() + ties.size());
+    for (size_t index : orderOf(before))
+        head.push_back(before[index]);
+
+    std::vector<size_t> queue;
+    queue.reserve(ties.size() + before.size());
+    size_t front = 0;
+    size_t nextBefore = 0;
+    const auto passUpTo = [&](size_t end) {
+        for (; nextBefore < before.size() && before[nextBefore] < end; ++nextBefore) {
+            if (front < queue.size())
+                queue.push_back(queue[front++]);
+        }
+    };
+    for (size_t member : ties) {
+        passUpTo(member);
+        queue.push_back(member);
+    }
+    passUpTo(size);
+    head.insert(head.end(), queue.begin() + std::ptrdiff_t(front), queue.end());
+    return head;
+}
+
+// The keys at the indices, in their order.
+template <typename Key> std::vector<Key> keysAt(const std::vector<Key>& keys, const std::vector<size_t>& indices)
+{
+    std::vector<Key> selected;
+    selected.reserve(indices.size());
+    for (size_t index : indices)
+        selected.push_back(keys[index]);
+    return selected;
+}
+
 } // namespace
 
 std::vector<size_t> exchangeSortOrder(const std::vector<QString>& keys, bool ascending)
@@ -190,6 +243,48 @@ std::vector<size_t> exchangeSortOrder(const std::vector<quint64>& keys, bool asc
     for (size_t i = 0; i < sorted.size(); ++i)
         byKey[i] = sorted[i].position;
     return orderOfGroups(byKey, [&sorted](size_t a, size_t b) { return sorted[a].number == sorted[b].number; });
+}
+
+std::vector<size_t> exchangeSortOrderHead(const std::vector<QString>& keys, bool ascending, size_t count)
+{
+    if (count >= keys.size())
+        return exchangeSortOrder(keys, ascending);
+    if (count == 0)
+        return {};
+    const auto before
+        = [&keys, ascending](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; };
+    std::vector<size_t> indices(keys.size());
+    std::iota(indices.begin(), indices.end(), size_t(0));
+    std::nth_element(indices.begin(), indices.begin() + std::ptrdiff_t(count - 1), indices.end(), before);
+    const size_t boundary = indices[count - 1];
+    indices = {};
+    return headAroundBoundary(
+        keys.size(), [&](size_t i) { return before(i, boundary) ? -1 : before(boundary, i) ? 1 : 0; },
+        [&](const std::vector<size_t>& subset) { return exchangeSortOrder(keysAt(keys, subset), ascending); });
+}
+
+std::vector<size_t> exchangeSortOrderHead(const std::vector<quint64>& keys, bool ascending, size_t count)
+{
+    if (count >= keys.size())
+        return exchangeSortOrder(keys, ascending);
+    if (count == 0)
+        return {};
+    // Descending, the larger number orders first.
+    const auto rank = [ascending](quint64 key) { return ascending ? key : ~key; };
+    quint64 boundary = 0;
+    {
+        std::vector<quint64> ranks(keys.size());
+        std::transform(keys.begin(), keys.end(), ranks.begin(), rank);
+        std::nth_element(ranks.begin(), ranks.begin() + std::ptrdiff_t(count - 1), ranks.end());
+        boundary = ranks[count - 1];
+    }
+    return headAroundBoundary(
+        keys.size(),
+        [&](size_t i) {
+            const quint64 key = rank(keys[i]);
+            return key < boundary ? -1 : key == boundary ? 0 : 1;
+        },
+        [&](const std::vector<size_t>& subset) { return exchangeSortOrder(keysAt(keys, subset), ascending); });
 }
 
 } // namespace ZEVAPI

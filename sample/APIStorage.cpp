@@ -7,7 +7,13 @@
 
 #include <QLatin1String>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include <sys/mman.h>
 
 namespace ZEVAPISample {
 
@@ -26,6 +32,24 @@ void APIStorage::itemsChanged()
 {
     ++itemsGeneration;
 }
+
+namespace {
+
+// Room for count values in values. A large query result is most of the memory the query
+// touches; faulted in 4 KiB at a time, and then reached through as many address
+// translations, it costs about as much as filling it. Where the system offers huge pages
+// on request, the whole 2 MiB pages within the room ask for them.
+template <typename Value> void reserveInLargePages(std::vector<Value>& values, size_t count)
+{
+    values.reserve(count);
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
+    const auto start = (reinterpret_cast<uintptr_t>(values.data()) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto end = reinterpret_cast<uintptr_t>(values.data() + count) & ~(HUGE_PAGE - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+} // namespace
 
 APIStorage* APIStorage::getInstance()
 {
@@ -54,8 +78,15 @@ void APIStorage::deleteAllItems()
         delete item;
         item = nullptr;
     }
+    forgetItems();
+}
+
+void APIStorage::forgetItems()
+{
     itemList.clear();
     searchIndex.clear();
+    sharedTexts.clear();
+    sharedMetaData.clear();
 }
 
 void APIStorage::clear()
@@ -66,8 +97,7 @@ void APIStorage::clear()
 
 void APIStorage::initialize()
 {
-    itemList.clear();
-    searchIndex.clear();
+    forgetItems();
     itemsChanged();
 }
 
@@ -75,6 +105,10 @@ void APIStorage::append(LibraryAPIItem* item)
 {
     if (!item)
         return;
+    for (QString* text : {&item->itemType, &item->dateTime, &item->sampleItem.filePath,
+                          &item->sampleItem.iconThumbnailPath, &item->sampleItem.previewThumbnailPath})
+        sharedTexts.intern(*text);
+    sharedMetaData.intern(item->metaData);
     itemList.push_back(item);
     searchIndex.append(*item);
     itemsChanged();
@@ -193,16 +227,12 @@ private:
 
 std::vector<LibraryAPIItem> APIStorage::GetSearchList(const QString& keyword, const QMap<QString, QVariant>& filter)
 {
-    // The result is allocated once, for as many items as could match, and filled in the
-    // same pass: a result grown by doubling faults its pages in afresh on every large
-    // search, and the pages past the last match are never touched.
-    const ItemTest test(searchIndex, keyword, filter);
+    // The matches are found first, from the search index, so that the result is
+    // allocated once at its size and each copy can be fetched ahead.
+    const std::vector<size_t> positions = GetSearchPositions(keyword, filter);
     std::vector<LibraryAPIItem> result;
-    result.reserve(itemList.size());
-    for (size_t position = 0; position < itemList.size(); ++position) {
-        if (test.matches(position, *itemList[position]))
-            result.push_back(*itemList[position]);
-    }
+    reserveInLargePages(result, positions.size());
+    appendCopies(positions.data(), positions.size(), result);
     return result;
 }
 
@@ -210,6 +240,7 @@ std::vector<size_t> APIStorage::GetSearchPositions(const QString& keyword, const
 {
     const ItemTest test(searchIndex, keyword, filter);
     std::vector<size_t> positions;
+    reserveInLargePages(positions, itemList.size());
     for (size_t position = 0; position < itemList.size(); ++position) {
         if (test.matches(position, *itemList[position]))
             positions.push_back(position);
@@ -233,13 +264,52 @@ bool APIStorage::GetDateTimeNumbersAt(const std::vector<size_t>& positions, std:
 
 std::vector<LibraryAPIItem> APIStorage::GetItemsAt(const std::vector<size_t>& positions) const
 {
+    std::vector<size_t> stored;
+    stored.reserve(positions.size());
+    std::copy_if(positions.begin(), positions.end(), std::back_inserter(stored),
+                 [this](size_t position) { return position < itemList.size(); });
     std::vector<LibraryAPIItem> items;
-    items.reserve(positions.size());
-    for (size_t position : positions) {
-        if (position < itemList.size())
-            items.push_back(*itemList[position]);
-    }
+    reserveInLargePages(items, stored.size());
+    appendCopies(stored.data(), stored.size(), items);
     return items;
+}
+
+namespace {
+
+// Asks for the cache lines that copying item will write: the reference count at the head
+// of each of its texts' data and of its map's, each a heap block of its own.
+void prefetchSharedData(const LibraryAPIItem& item)
+{
+    for (const QString* text : {&item.itemID, &item.itemName, &item.itemType, &item.dateTime,
+                                &item.sampleItem.filePath, &item.sampleItem.iconThumbnailPath,
+                                &item.sampleItem.previewThumbnailPath})
+        __builtin_prefetch(const_cast<QString*>(text)->data_ptr(), 1);
+    // A QMap is its one data pointer, which it does not hand out.
+    static_assert(sizeof(item.metaData) == sizeof(void*), "a QMap holds one pointer");
+    const void* mapData = nullptr;
+    std::memcpy(&mapData, &item.metaData, sizeof(mapData));
+    __builtin_prefetch(mapData, 1);
+}
+
+} // namespace
+
+void APIStorage::appendCopies(const size_t* positions, size_t count, std::vector<LibraryAPIItem>& copies) const
+{
+    // A copy waits for its record and then for each block it points to, which lie apart
+    // on the heap once the items outgrow the caches. So the records a few copies ahead
+    // are fetched first, and the blocks of the nearer ones once their records are in.
+    constexpr size_t RECORDS_AHEAD = 32;
+    constexpr size_t BLOCKS_AHEAD = 16;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + RECORDS_AHEAD < count) {
+            const char* record = reinterpret_cast<const char*>(itemList[positions[i + RECORDS_AHEAD]]);
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(LibraryAPIItem) - 1);
+        }
+        if (i + BLOCKS_AHEAD < count)
+            prefetchSharedData(*itemList[positions[i + BLOCKS_AHEAD]]);
+        copies.push_back(*itemList[positions[i]]);
+    }
 }
 
 bool APIStorage::GetItemWithID(const QString& id, LibraryAPIItem& item)

@@ -5,6 +5,7 @@
 // the fabric list that the start-up generation scans. Whoever includes the storage
 // has them all.
 #include "sample/FabricList.h"
+#include "sample/InternPool.h"
 #include "sample/LibraryAPIItem.h"
 #include "sample/SampleConstants.h"
 #include "sample/SampleVocabulary.h"
@@ -74,7 +75,9 @@ public:
     LibraryAPIItem* newLibraryAPIItemWithRandomizedDate();
 
     // Appends a heap item; the storage takes ownership. The catalogue operations and
-    // the fabric-list scan add their items through it, and so can a host or a test.
+    // the fabric-list scan add their items through it, and so can a host or a test. The
+    // item's type, date-time, paths and metadata map are made to share the storage's copy
+    // of an equal value where it has one; every value stays as it was.
     void append(LibraryAPIItem* item);
 
     // The fabric-list scan and the per-kind sample catalogue; each appends.
@@ -102,12 +105,24 @@ private:
 
     void deleteAllItems();
     static void itemsChanged();
+    // Empties the list, the search index and the pools, leaving the items alone.
+    void forgetItems();
+    // Appends copies of the items at the count positions (each within the list), in the
+    // order given.
+    void appendCopies(const size_t* positions, size_t count, std::vector<LibraryAPIItem>& copies) const;
 
     static APIStorage* _instance;
     std::vector<LibraryAPIItem*> itemList;
     // The five metadata keys' values and the date-times of the items in itemList,
     // position for position.
     SearchIndex searchIndex;
+    // The stored items' texts that tend to repeat (type, date-time, paths) and metadata
+    // maps, one shared copy of each: copies of the items then touch those few copies,
+    // which stay in the cache, instead of one apart per item. IDs and names, unique as a
+    // rule, are left as they come.
+    TextPool sharedTexts {MOST_SHARED_VALUES};
+    MetaDataPool sharedMetaData {MOST_SHARED_VALUES};
+    static constexpr int MOST_SHARED_VALUES = 1 << 14;
 };
 
 } // namespace ZEVAPISample

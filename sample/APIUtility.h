@@ -54,6 +54,9 @@ QString generateJSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::Libra
 // The same text from items that are not needed afterwards: each is released once written,
 // and items is left empty.
 QString generateJSONReleasingLibraryAPIItems(std::vector<ZEVAPISample::LibraryAPIItem>& items);
+// An item-list JSON text as the UTF-8 bytes handed to the host, the same as
+// QString::toUtf8() gives, allocated once at their size.
+std::string itemListJsonToUtf8(const QString& json);
 // The same text as UTF-8, written straight into the bytes handed to the host.
 std::string generateUtf8JSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items);
 void PushBackItem(QString& output, const QString& itemID, const QString& name, const QString& filePath,

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
 #include <type_traits>
 
 namespace {
@@ -24,6 +26,10 @@ public:
 
     void ascii(const char* characters, int length) { text.append(QLatin1String(characters, length)); }
     void ascii(char c) { text.append(QLatin1Char(c)); }
+    size_t size() const { return size_t(text.size()); }
+    void reserve(size_t characters) { text.reserve(int(std::min<size_t>(characters, INT_MAX / 2))); }
+    // Gives back the room that was reserved and not written.
+    void finish() { text.squeeze(); }
     void run(const QChar* characters, int length) { text.append(characters, length); }
     void codePoint(uint code)
     {
@@ -39,6 +45,35 @@ private:
     QString& text;
 };
 
+// Writes the UTF-8 of characters outside the surrogates at out; returns the end.
+char* encodeUtf8(const QChar* characters, int length, char* out)
+{
+    for (int i = 0; i < length; ++i) {
+        const ushort code = characters[i].unicode();
+        if (code < 0x80) {
+            *out++ = char(code);
+        } else if (code < 0x800) {
+            *out++ = char(0xc0 | (code >> 6));
+            *out++ = char(0x80 | (code & 0x3f));
+        } else {
+            *out++ = char(0xe0 | (code >> 12));
+            *out++ = char(0x80 | ((code >> 6) & 0x3f));
+            *out++ = char(0x80 | (code & 0x3f));
+        }
+    }
+    return out;
+}
+
+// Writes the four bytes of a code point past U+FFFF at out; returns the end.
+char* encodeSupplementary(uint code, char* out)
+{
+    *out++ = char(0xf0 | (code >> 18));
+    *out++ = char(0x80 | ((code >> 12) & 0x3f));
+    *out++ = char(0x80 | ((code >> 6) & 0x3f));
+    *out++ = char(0x80 | (code & 0x3f));
+    return out;
+}
+
 class Utf8Text
 {
 public:
@@ -48,6 +83,10 @@ public:
 
     void ascii(const char* characters, int length) { bytes.append(characters, size_t(length)); }
     void ascii(char c) { bytes.push_back(c); }
+    size_t size() const { return bytes.size(); }
+    void reserve(size_t length) { bytes.reserve(length); }
+    // A string's room is given back only by copying it, which would cost more than the room.
+    void finish() { }
     void run(const QChar* characters, int length)
     {
         if (length <= 0)
@@ -56,21 +95,8 @@ public:
         // surrogates), then cut back to what was written.
         const size_t start = bytes.size();
         bytes.resize(start + 3 * size_t(length));
-        char* out = &bytes[start];
-        for (int i = 0; i < length; ++i) {
-            const ushort code = characters[i].unicode();
-            if (code < 0x80) {
-                *out++ = char(code);
-            } else if (code < 0x800) {
-                *out++ = char(0xc0 | (code >> 6));
-                *out++ = char(0x80 | (code & 0x3f));
-            } else {
-                *out++ = char(0xe0 | (code >> 12));
-                *out++ = char(0x80 | ((code >> 6) & 0x3f));
-                *out++ = char(0x80 | (code & 0x3f));
-            }
-        }
-        bytes.resize(size_t(out - bytes.data()));
+        char* const end = encodeUtf8(characters, length, &bytes[start]);
+        bytes.resize(size_t(end - bytes.data()));
     }
     void codePoint(uint code)
     {
@@ -79,8 +105,8 @@ public:
             run(&c, 1);
             return;
         }
-        const char encoded[4] = {char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
-                                 char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
+        char encoded[4];
+        encodeSupplementary(code, encoded);
         bytes.append(encoded, 4);
     }
 
@@ -241,20 +267,33 @@ void appendItem(Text& out, const QString& itemID, const QString& name, const QSt
 // Items given to be consumed (not const) are released one by one as soon as they are
 // written, while their texts are still in the cache: releasing them all afterwards would
 // read every text's header from memory once more.
+//
+// A long list's text is reserved once its first items are written, from their average
+// size and a margin, so that it is not grown by doubling (which leaves up to half of it
+// unused, and copies it where it cannot grow in place); the room left over at the end is
+// given back.
 template <typename Text, typename Items> void appendItemList(Text& out, Items& items)
 {
+    constexpr size_t SAMPLED_ITEMS = 32;
     appendLiteral(out, "[\n");
-    bool first = true;
+    const size_t start = out.size();
+    size_t written = 0;
     for (auto& item : items) {
-        if (!first)
+        if (written == SAMPLED_ITEMS && items.size() > 2 * SAMPLED_ITEMS) {
+            const size_t perItem = (out.size() - start) / written + 1;
+            out.reserve(out.size() + perItem * (items.size() - written) / 8 * 9 + 8);
+        }
+        if (written != 0)
             appendMemberSeparator(out);
-        first = false;
+        ++written;
         appendItem(out, item.itemID, item.itemName, item.sampleItem.filePath, item.dateTime, item.fileSize,
                    item.sampleItem.iconThumbnailPath, item.metaData);
         if constexpr (!std::is_const_v<std::remove_reference_t<decltype(item)>>)
             item = ZEVAPISample::LibraryAPIItem();
     }
     appendLiteral(out, "\n]");
+    if (written > 2 * SAMPLED_ITEMS)
+        out.finish();
 }
 
 } // namespace
@@ -303,6 +342,38 @@ QString generateJSONReleasingLibraryAPIItems(std::vector<ZEVAPISample::LibraryAP
     appendItemList(out, items);
     items.clear();
     return output;
+}
+
+std::string itemListJsonToUtf8(const QString& json)
+{
+    // The bytes are counted first, so that the string is allocated once at its size: the
+    // text can be most of what the process holds.
+    const QChar* const characters = json.constData();
+    const int length = json.size();
+    size_t byteCount = 0;
+    for (int i = 0; i < length; ++i) {
+        const ushort code = characters[i].unicode();
+        if (!QChar::isSurrogate(code)) {
+            byteCount += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+        } else if (QChar::isHighSurrogate(code) && i + 1 < length && characters[i + 1].isLowSurrogate()) {
+            byteCount += 4;
+            ++i;
+        } else {
+            return json.toUtf8().toStdString(); // a lone surrogate, which the writer never leaves
+        }
+    }
+    std::string bytes(byteCount, '\0');
+    char* out = &bytes[0];
+    int runStart = 0;
+    for (int i = 0; i < length; ++i) {
+        if (!characters[i].isHighSurrogate())
+            continue;
+        out = encodeUtf8(characters + runStart, i - runStart, out);
+        out = encodeSupplementary(QChar::surrogateToUcs4(characters[i], characters[i + 1]), out);
+        runStart = ++i + 1;
+    }
+    encodeUtf8(characters + runStart, length - runStart, out);
+    return bytes;
 }
 
 std::string generateUtf8JSONFromLibraryAPIItemList(const std::vector<ZEVAPISample::LibraryAPIItem>& items)

@@ -47,15 +47,8 @@ void SearchIndex::clear()
 
 SearchIndex::Code SearchIndex::codeOf(KeyTable& table, const QString& text)
 {
-    const auto found = table.codes.constFind(text);
-    if (found != table.codes.constEnd())
-        return found.value();
-    if (table.texts.size() >= NOT_IN_TABLE)
-        return NOT_IN_TABLE;
-    const auto code = Code(table.texts.size());
-    table.texts.append(text);
-    table.codes.insert(text, code);
-    return code;
+    const int code = table.texts.codeOf(text);
+    return code == TextPool::NO_CODE ? NOT_IN_TABLE : Code(code + 1);
 }
 
 void SearchIndex::append(const LibraryAPIItem& item)
@@ -93,10 +86,10 @@ SearchIndex::Test SearchIndex::test(int keyIndex, const QString& text) const
     test.keyIndex = keyIndex;
     test.text = text;
     const KeyTable& table = tables[size_t(keyIndex)];
-    test.passingCodes.resize(size_t(table.texts.size()));
+    test.passingCodes.resize(size_t(table.texts.size()) + 1);
     test.passingCodes[MISSING] = valueContains(nullptr, text);
-    for (int code = MISSING + 1; code < table.texts.size(); ++code)
-        test.passingCodes[size_t(code)] = table.texts.at(code).contains(text, Qt::CaseSensitive);
+    for (int code = MISSING + 1; code <= table.texts.size(); ++code)
+        test.passingCodes[size_t(code)] = table.texts.at(code - 1).contains(text, Qt::CaseSensitive);
     return test;
 }
 

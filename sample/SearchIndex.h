@@ -1,10 +1,9 @@
 #pragma once
 
+#include "sample/InternPool.h"
 #include "sample/LibraryAPIItem.h"
 
-#include <QHash>
 #include <QString>
-#include <QVector>
 
 #include <QtGlobal>
 
@@ -73,10 +72,10 @@ private:
     static constexpr Code MISSING = 0;
     static constexpr Code NOT_IN_TABLE = 0xffff;
 
+    // A key's distinct texts; the text of code c is texts.at(c - 1), as c = 0 stands for MISSING.
     struct KeyTable
     {
-        QVector<QString> texts {QString()}; // texts[0] stands for MISSING
-        QHash<QString, Code> codes;
+        TextPool texts {NOT_IN_TABLE - 1};
     };
 
     Code codeOf(KeyTable& table, const QString& text);

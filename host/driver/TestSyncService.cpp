@@ -207,6 +207,7 @@ bool TestSyncService::start(const Options& options)
         arguments << QStringLiteral("--read-pause-ms") << QString::number(options.readPauseMs);
     if (options.closeAfterBytes >= 0)
         arguments << QStringLiteral("--close-after-bytes") << QString::number(options.closeAfterBytes);
+    arguments << options.extraArguments;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ZEV_SYNC_ACCEPT_CREDENTIALS"));
@@ -277,6 +278,28 @@ void TestSyncService::stop()
         }
     }
     process.reset();
+}
+
+QByteArray TestSyncService::command(const QByteArray& line, int timeoutMs)
+{
+    error.clear();
+    if (!process || process->state() != QProcess::Running) {
+        error = QStringLiteral("the test sync service is not running");
+        return QByteArray();
+    }
+    process->write(line + '\n');
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!process->canReadLine()) {
+        if (process->state() != QProcess::Running || deadline.hasExpired()
+            || !process->waitForReadyRead(int(deadline.remainingTime()))) {
+            if (process->canReadLine())
+                break;
+            error = QStringLiteral("the test sync service did not answer \"%1\": %2")
+                        .arg(QString::fromUtf8(line), QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
+            return QByteArray();
+        }
+    }
+    return process->readLine().trimmed();
 }
 
 QList<QJsonObject> TestSyncService::recordedLines() const

@@ -109,6 +109,9 @@ public:
         // The file the requests are recorded in, emptied at the start; empty: a file in a
         // temporary folder of the service's own.
         QString recordFile;
+        // More of the service's own options, after the others (such as a fault schedule's,
+        // see host/driver/FaultSchedule.h).
+        QStringList extraArguments;
     };
 
     // One request as the service received it. target and query are exactly as on the
@@ -155,6 +158,11 @@ public:
     // With Options::recordClientEnd, how the client ended each answered connection so far:
     // "close_notify", "close" (a bare TCP close), "reset" or "none" (nothing came in time).
     QStringList connectionEnds() const;
+
+    // Sends one command line to the running service on its standard input and returns the
+    // line it answers, without its line end; empty with errorString() set when the service
+    // is not running or no line came within timeoutMs.
+    QByteArray command(const QByteArray& line, int timeoutMs);
 
     // The PEM file of the test CA that signs the trusted certificates of this process (to
     // set as ZEV_CA_FILE). Empty when the certificates could not be made.

@@ -175,6 +175,7 @@ void PackageTest::packagesHoldTheTreeAndItsDocuments_data()
                                              "./usr/share/doc/zevhost/changelog.gz",
                                              "./usr/share/doc/zevhost/copyright",
                                              "./usr/share/man/man1/zevhost.1.gz",
+                                             "./usr/share/zev/sync_service/fault_schedule.py",
                                              "./usr/share/zev/sync_service/make_test_certs.sh",
                                              "./usr/share/zev/sync_service/sync_service.py"};
 }

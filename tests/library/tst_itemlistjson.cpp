@@ -240,6 +240,10 @@ void ItemListJsonTest::textsAreEscapedAndValidUtf8()
     const QByteArray utf8 = generateJSONFromLibraryAPIItemList(items).toUtf8();
     // The host's bytes, written without the Qt string, are the same.
     QCOMPARE(QByteArray::fromStdString(generateUtf8JSONFromLibraryAPIItemList(items)), utf8);
+    // As are those the search dialog hands over from its Qt string, and those of a text with
+    // lone surrogates, which the writer never leaves.
+    QCOMPARE(QByteArray::fromStdString(itemListJsonToUtf8(generateJSONFromLibraryAPIItemList(items))), utf8);
+    QCOMPARE(QByteArray::fromStdString(itemListJsonToUtf8(text)), text.toUtf8());
     // And so are those of items handed over to be released as they are written.
     std::vector<LibraryAPIItem> handedOver = items;
     QCOMPARE(generateJSONReleasingLibraryAPIItems(handedOver).toUtf8(), utf8);

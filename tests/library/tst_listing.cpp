@@ -105,6 +105,8 @@ private slots:
     void folderFilter();
     void dateTimeOrderIsTheExchangeSorts_data();
     void dateTimeOrderIsTheExchangeSorts();
+    void firstPageAfterChangeIsTheExchangeSorts_data();
+    void firstPageAfterChangeIsTheExchangeSorts();
     void listingFollowsEveryStorageChange_data();
     void listingFollowsEveryStorageChange();
 
@@ -389,6 +391,55 @@ void ListingTest::dateTimeOrderIsTheExchangeSorts()
         for (unsigned int page = 1; page <= unsigned(dateTimes.size() + 6) / 7; ++page)
             paged += listedIDs(plugin.GetItemList("FABRIC", page, 7, ZEVAPI::SORT_DATE, ascending, ""));
         QCOMPARE(paged, expected);
+    }
+}
+
+void ListingTest::firstPageAfterChangeIsTheExchangeSorts_data()
+{
+    QTest::addColumn<bool>("fixedShape");
+    QTest::addColumn<int>("mostDistinct");
+    QTest::newRow("fixed shape, one date-time") << true << 1;
+    QTest::newRow("fixed shape, a few date-times") << true << 4;
+    QTest::newRow("fixed shape, up to twenty date-times") << true << 20;
+    QTest::newRow("texts, a few date-times") << false << 4;
+    QTest::newRow("texts, up to twenty date-times") << false << 20;
+}
+
+// The first page right after a change is made apart from the rest of the order: it must be
+// the head of the exchange sort's order also where the page ends inside a tie group, and
+// the pages after it must go on from there.
+void ListingTest::firstPageAfterChangeIsTheExchangeSorts()
+{
+    QFETCH(bool, fixedShape);
+    QFETCH(int, mostDistinct);
+    for (quint32 seed = 1; seed <= 120; ++seed) {
+        APIStorage::getInstance()->clear();
+        QRandomGenerator random(seed);
+        const int count = 1 + random.bounded(160);
+        const int distinct = 1 + random.bounded(mostDistinct);
+        for (int i = 0; i < count; ++i) {
+            const int minute = random.bounded(distinct);
+            store(QString::number(i), QStringLiteral("FABRIC"),
+                  fixedShape ? QStringLiteral("2020-07-14.09:%1:00").arg(minute, 2, 10, QLatin1Char('0'))
+                             : QStringLiteral("b%1").arg(minute));
+        }
+        for (bool ascending : {true, false}) {
+            const QStringList expected = idsOf(literalListing(QStringLiteral("FABRIC"), true, ascending));
+            for (unsigned int pageSize : {1u, 3u, 7u, 20u}) {
+                // A change that leaves the items as they are, so that the order is made anew.
+                APIStorage::getInstance()->setFileSizeForAllItems();
+                QStringList paged;
+                for (unsigned int page = 1; page <= unsigned(count) / pageSize + 1; ++page)
+                    paged += listedIDs(plugin.GetItemList("FABRIC", page, pageSize, ZEVAPI::SORT_DATE, ascending, ""));
+                if (paged != expected)
+                    QFAIL(qPrintable(QStringLiteral("seed %1, %2 items, %3, page size %4: %5 instead of %6")
+                                         .arg(seed)
+                                         .arg(count)
+                                         .arg(ascending ? "ascending" : "descending")
+                                         .arg(pageSize)
+                                         .arg(paged.join(' '), expected.join(' '))));
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/TestItem.h"
 #include "tests/support/TestMain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -42,6 +43,9 @@ private slots:
     void searchWithMoreDistinctValuesThanCodes();
     void searchLeavesItemsUnchanged();
     void searchReturnsCopies();
+    void sharedValuesStayIndependent();
+    void valuesEqualOnlyByConversionAreNotShared_data();
+    void valuesEqualOnlyByConversionAreNotShared();
     void positionsAndTheirItems();
     void lookupTakesFirstIdIgnoringCase();
     void lookupMissLeavesOutputsUntouched();
@@ -242,6 +246,62 @@ void APIStorageTest::searchReturnsCopies()
     QVERIFY(storage->GetItemWithID("A", stored));
     QCOMPARE(stored.itemName, QString("a.obj"));
     QCOMPARE(stored.metaData.value("use").toString(), QString("obj"));
+}
+
+void APIStorageTest::sharedValuesStayIndependent()
+{
+    // Two items with equal paths and metadata, which the storage keeps as one shared copy:
+    // a copy changed leaves the other copy and both stored items as they were.
+    APIStorage* storage = APIStorage::getInstance();
+    TestItem("A").name("a.obj").file("shared.obj").meta("use", "obj").store();
+    TestItem("B").name("b.obj").file("shared.obj").meta("use", "obj").store();
+    std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), {});
+    QCOMPARE(found.size(), std::size_t(2));
+    found[0].metaData.insert("use", "changed");
+    found[0].sampleItem.filePath[0] = QLatin1Char('S');
+    QCOMPARE(found[1].metaData.value("use").toString(), QString("obj"));
+    QCOMPARE(found[1].sampleItem.filePath, QString("shared.obj"));
+
+    for (const char* id : {"A", "B"}) {
+        LibraryAPIItem stored;
+        QVERIFY(storage->GetItemWithID(id, stored));
+        QCOMPARE(stored.metaData.value("use").toString(), QString("obj"));
+        QCOMPARE(stored.sampleItem.filePath, QString("shared.obj"));
+    }
+}
+
+void APIStorageTest::valuesEqualOnlyByConversionAreNotShared_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    const QDateTime noon = QDateTime::fromString(QStringLiteral("2020-01-01T12:00:00Z"), Qt::ISODate);
+    QTest::addRow("a number, then its digits as text") << QVariant(1) << QVariant(QStringLiteral("1"));
+    QTest::addRow("a whole double, then an int") << QVariant(2.0) << QVariant(2);
+    QTest::addRow("a number, then the text \"01\"") << QVariant(1) << QVariant(QStringLiteral("01"));
+    QTest::addRow("the text \"01\", then a number") << QVariant(QStringLiteral("01")) << QVariant(1);
+    QTest::addRow("true, then the text \"1\"") << QVariant(true) << QVariant(QStringLiteral("1"));
+    QTest::addRow("one instant in two offsets") << QVariant(noon) << QVariant(noon.toOffsetFromUtc(3600));
+}
+
+void APIStorageTest::valuesEqualOnlyByConversionAreNotShared()
+{
+    // QVariant's == converts, so these maps compare equal; each item keeps its own value.
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    APIStorage* storage = APIStorage::getInstance();
+    TestItem("A").name("a.obj").meta("use", first).store();
+    TestItem("B").name("b.obj").meta("use", second).store();
+
+    const std::vector<QVariant> expected {first, second};
+    int at = 0;
+    for (const char* id : {"A", "B"}) {
+        LibraryAPIItem stored;
+        QVERIFY(storage->GetItemWithID(id, stored));
+        const QVariant value = stored.metaData.value("use");
+        QCOMPARE(value.userType(), expected[size_t(at)].userType());
+        QCOMPARE(value.toString(), expected[size_t(at)].toString());
+        ++at;
+    }
 }
 
 void APIStorageTest::positionsAndTheirItems()

@@ -49,6 +49,11 @@ pieces until the client goes away, the service stops or 1 GiB has been sent.
 How a request is read: --close-after-bytes N reads the head and N bytes of the body, then
 closes the connection without answering or recording.
 
+A fault schedule (--fault-seed N, see fault_schedule.py) serves each click of its driver
+with one behaviour drawn from a weighted table (--fault-weights NAME=W,...; each behaviour
+weighs 1 unless named) and records each connection in --fault-record; its driver marks the
+clicks on standard input. The modes above, and the request record, do not apply to it.
+
 Once listening it prints "PORT <n>" on a line of its own. It stops on
 SIGTERM or SIGINT, by itself after --max-seconds, and with --stop-on-stdin-eof when its
 standard input closes (so it ends with the process that started it, even one that crashed).
@@ -66,6 +71,8 @@ import ssl
 import sys
 import threading
 import time
+
+import fault_schedule
 
 SYNC_PATH = "/api/sync/sync-zev"
 HANDSHAKE_TIMEOUT_SECONDS = 10
@@ -391,6 +398,11 @@ def parse_arguments(argv):
     parser.add_argument("--accept-credentials", metavar="USER:PASSWORD",
                         help="Basic credentials the sign-in path accepts")
     parser.add_argument("--signin-path", default="/endpoint_uri", help="path of the sign-in check")
+    parser.add_argument("--fault-seed", type=int, help="serve each click by the fault schedule with this seed")
+    parser.add_argument("--fault-weights", metavar="NAME=W,...", help="the fault schedule's weights")
+    parser.add_argument("--fault-record", help="file to append one JSON line per connection to (fault schedule)")
+    parser.add_argument("--fault-drip-interval-ms", type=int, default=40,
+                        help="pause before each byte of the fault schedule's drip")
     parser.add_argument("--max-seconds", type=float, default=600, help="stop by itself after this long")
     parser.add_argument("--stop-on-stdin-eof", action="store_true", help="stop when standard input closes")
     arguments = parser.parse_args(argv)
@@ -414,15 +426,28 @@ def parse_arguments(argv):
         parser.error("--read-pause-ms and --close-after-bytes must not be negative")
     if arguments.max_seconds <= 0:
         parser.error("--max-seconds must be positive")
+    if arguments.fault_seed is not None:
+        if not arguments.fault_record:
+            parser.error("--fault-seed needs --fault-record")
+        try:
+            arguments.fault_weights = fault_schedule.parse_weights(arguments.fault_weights)
+        except ValueError as error:
+            parser.error("--fault-weights: %s" % error)
     return arguments
 
 
 def stop_at_end_of_input(server):
     # The raw descriptor, not sys.stdin: a read blocked in the buffered reader would hold
-    # up the interpreter's exit.
+    # up the interpreter's exit. A server that takes commands gets each line.
+    control = getattr(server, "control", None)
+    pending = b""
     try:
-        while os.read(sys.stdin.fileno(), 4096):
-            pass
+        data = os.read(sys.stdin.fileno(), 4096)
+        while data:
+            *lines, pending = (pending + data).split(b"\n")
+            for line in lines if control else ():
+                control(line.decode("utf-8", "replace"))
+            data = os.read(sys.stdin.fileno(), 4096)
     except (OSError, ValueError):
         pass
     server.stop()
@@ -444,7 +469,12 @@ def main(argv):
         sys.stderr.write("sync_service: cannot write %s: %s\n" % (arguments.record, error.strerror))
         return 1
     try:
-        server = SyncServer(arguments.port, context, Settings(arguments), recorder)
+        if arguments.fault_seed is not None:
+            schedule = fault_schedule.Schedule(arguments.fault_seed, arguments.fault_weights)
+            server = fault_schedule.FaultServer(arguments.port, context, schedule, arguments.fault_record,
+                                                arguments.fault_drip_interval_ms)
+        else:
+            server = SyncServer(arguments.port, context, Settings(arguments), recorder)
     except OSError as error:
         sys.stderr.write("sync_service: cannot listen on 127.0.0.1:%d: %s\n" % (arguments.port, error.strerror))
         return 1
@@ -453,7 +483,7 @@ def main(argv):
     lifetime = threading.Timer(arguments.max_seconds, server.stop)
     lifetime.daemon = True
     lifetime.start()
-    if arguments.stop_on_stdin_eof:
+    if arguments.stop_on_stdin_eof or arguments.fault_seed is not None:
         threading.Thread(target=stop_at_end_of_input, args=(server,), daemon=True).start()
 
     sys.stdout.write("PORT %d\n" % server.server_address[1])
