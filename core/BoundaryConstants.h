@@ -1,9 +1,9 @@
+// The names and numbers the host, the sync service and tools know the plug-in by. Each is
+// written here once; the code that answers, sends or looks for them takes it from here.
+
 #pragma once
 
 #include "host/HostObjectNames.h"
-
-// The names and numbers the host and the sync service know the plug-in by. Each is
-// written here once; the code that answers or sends them takes it from here.
 
 namespace ZEVAPI {
 
@@ -33,6 +33,14 @@ constexpr char SYNC_SERVICE_PATH[] = "/api/sync/sync-zev";
 // request went out, files missing from a sync done).
 constexpr char CONNECTION_ERROR_TITLE[] = "Connection error ";
 constexpr char SYNC_NOTICE_TITLE[] = "Tandro SYNC";
+
+// The object names of UPLOAD's windows, by which zevhost and other tools find them: the
+// progress windows over the host's writes and over the wait for the sync service, and the
+// message boxes with each of the two titles above.
+constexpr char UPLOAD_PROGRESS_WINDOW_NAME[] = "uploadProgressWindow";
+constexpr char WAIT_PROGRESS_WINDOW_NAME[] = "serviceWaitWindow";
+constexpr char CONNECTION_ERROR_BOX_NAME[] = "connectionErrorBox";
+constexpr char SYNC_NOTICE_BOX_NAME[] = "syncNoticeBox";
 
 // The dynamic property that each of UPLOAD's message boxes carries, with what the sync
 // service can be known to have done: it took the garment, it did not, or that is unknown.

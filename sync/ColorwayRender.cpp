@@ -1,5 +1,5 @@
-// The render and export: the host writes GLB files and turntable images for the checked
-// colorways into the turntable folder beside the open file.
+// The render of the checked colorways' outputs into the turntable folder, shared by RENDER
+// and UPLOAD: what the host tells for its plan, and the plan carried out through the host.
 
 #include "sync/ColorwayRender.h"
 
@@ -21,18 +21,6 @@ namespace ZEVAPI {
 namespace {
 
 using ZEVAPISample::FileSystemEntry;
-
-// A colorway name comes from the garment file and becomes folder and file names inside
-// the turntable folder. "/" inside a name makes nested folders; a name that could reach
-// outside the folder or name the folder itself (empty, absolute, or with a "." or ".."
-// component) is not used.
-bool isSafeColorwayName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
-        return false;
-    const QStringList components = name.split(QLatin1Char('/'));
-    return !components.contains(QStringLiteral(".")) && !components.contains(QStringLiteral(".."));
-}
 
 // Removing the turntable folder leaves hidden entries in place, so a link planted there
 // can outlast it, and the host follows links when it writes. True when an entry on the
@@ -61,14 +49,43 @@ bool isSafeOutputTarget(const QString& turntableFolder, const QString& relativeP
     return target.kind == FileSystemEntry::Missing || target.isFileOfItsOwn();
 }
 
+// Makes the planned folders of the colorway with that number, in order; false, leaving
+// the rest unmade, at one with a link on the way or that is no folder once made.
+bool makeFoldersOf(const RenderPlan& plan, int colorwayNumber)
+{
+    for (const PlannedFolder& folder : plan.folders) {
+        if (folder.colorwayNumber != colorwayNumber)
+            continue;
+        if (passesThroughALink(plan.turntableFolder, folder.path))
+            return false;
+        const QString path = plan.turntableFolder + folder.path;
+        QDir().mkpath(path);
+        if (FileSystemEntry::at(path, FileSystemEntry::LinkItself).kind != FileSystemEntry::Directory)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-int plannedRenderWrites(const RenderChoices& choices, int colorwaysTold)
+std::optional<HostColorways> hostColorways(int colorwayRows)
 {
-    int colorways = 0;
-    for (int j : choices.checkedRows)
-        colorways += int(j < colorwaysTold);
-    return colorways * (int(choices.exportGlb) + int(choices.renderTurntable));
+    APICommand* command = APICommand::getInstance();
+    UtilityAPIInterface* utility = command->GetUtilityAPI();
+    if (!utility)
+        return std::nullopt;
+    HostColorways told;
+    told.turntableFolder = turntableFolderOf(fromHostText(utility->GetOpenFilePath()));
+    told.activeColorway = utility->GetActiveColorwayIndex();
+    if (ExportAPIInterface* exporter = command->GetExportAPI()) {
+        const std::vector<std::string> names = exporter->GetColorwayNames();
+        const int count = exporter->GetColorwayTotal();
+        // The count may differ from the names told, and from the rows the window shows.
+        const int colorwaysTold = qMin(count, int(qMin(names.size(), size_t(qMax(0, colorwayRows)))));
+        for (int j = 0; j < colorwaysTold; ++j)
+            told.names << fromHostText(names[size_t(j)]);
+    }
+    return told;
 }
 
 bool writeGlb(const QString& path)
@@ -81,92 +98,58 @@ bool writeGlb(const QString& path)
     return true;
 }
 
-RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, UploadProgress* progress)
+RenderResult executeRender(const RenderPlan& plan, UploadProgress* progress)
 {
+    RenderResult result;
+    result.skipped.fill(true, plan.outputs.size());
     APICommand* command = APICommand::getInstance();
     UtilityAPIInterface* utility = command->GetUtilityAPI();
     if (!utility)
-        return {};
-
-    const QString folder = turntableFolderOf(fromHostText(utility->GetOpenFilePath()));
-    QDir().mkpath(folder);
-
-    const int savedColorway = utility->GetActiveColorwayIndex();
-
+        return result;
     ExportAPIInterface* exporter = command->GetExportAPI();
-    std::vector<std::string> names;
-    int count = 0;
-    if (exporter) {
-        names = exporter->GetColorwayNames();
-        count = exporter->GetColorwayTotal();
-    }
-
-    // The colorways the host tells now: the count may differ from the rows the window shows.
-    const int colorwaysTold = qMin(count, int(qMin(names.size(), size_t(qMax(0, colorwayRows)))));
-    QVector<int> checked;
-    for (int j : choices.checkedRows) {
-        if (j < colorwaysTold)
-            checked.append(j);
-    }
+    QDir().mkpath(plan.turntableFolder);
     if (progress)
-        progress->planMoreWrites(plannedRenderWrites(choices, colorwaysTold));
+        progress->planMoreWrites(plan.outputs.size());
 
-    RenderResult result;
     // After each host write: the user may cancel within an upload.
     const auto wrote = [&result, progress] {
         ++result.writes;
         result.cancelled = progress && !progress->wrote();
     };
     bool activeColorwayChanged = false;
-    for (int k = 0; k < checked.size() && !result.cancelled; ++k) {
-        const int j = checked.at(k);
-        const QString name = fromHostText(names[size_t(j)]);
-        const QString glb = name + QLatin1Char('/') + name + QStringLiteral(".glb");
-        const QString png = name + QLatin1Char('/') + name + QStringLiteral(".png");
-        // Planned as skipped until the host is asked to write them.
-        const int glbOutput = result.outputs.size();
-        if (choices.exportGlb)
-            result.outputs.append({PlannedOutput::Kind::Glb, glb, true});
-        const int pngOutput = result.outputs.size();
-        if (choices.renderTurntable)
-            result.outputs.append({PlannedOutput::Kind::TurntableImage, png, true});
-        if (!isSafeColorwayName(name) || passesThroughALink(folder, name))
-            continue;
-        QDir().mkpath(folder + name);
-        if (FileSystemEntry::at(folder + name, FileSystemEntry::LinkItself).kind != FileSystemEntry::Directory)
-            continue;
-        // A name holding "/" puts its outputs one level below its own folder ("a/b" writes
-        // "a/b/a/b.glb"); that folder is made too, since the host writes only where it is told.
-        const int lastSlash = name.lastIndexOf(QLatin1Char('/'));
-        if (lastSlash > 0) {
-            const QString outputFolder = name + QLatin1Char('/') + name.left(lastSlash);
-            if (passesThroughALink(folder, outputFolder))
+    // The plan's outputs come colorway by colorway: output runs through them once.
+    int output = 0;
+    for (int k = 1; k <= plan.colorways && !result.cancelled; ++k) {
+        const bool foldersMade = makeFoldersOf(plan, k);
+        for (; output < plan.outputs.size() && plan.outputs.at(output).colorwayNumber == k && !result.cancelled;
+             ++output) {
+            const PlannedOutput& planned = plan.outputs.at(output);
+            if (!planned.nameIsSafe || !foldersMade || !isSafeOutputTarget(plan.turntableFolder, planned.path))
                 continue;
-            QDir().mkpath(folder + outputFolder);
-        }
-        // The active colorway only matters to the GLB export, so a skipped GLB skips it too.
-        if (choices.exportGlb && isSafeOutputTarget(folder, glb)) {
-            result.outputs[glbOutput].skipped = false;
-            if (progress)
-                progress->aboutToWriteGlb(name, k + 1, checked.size());
-            utility->SetActiveColorwayIndex(j);
-            activeColorwayChanged = true;
-            writeGlb(folder + glb);
-            wrote();
-        }
-        if (!result.cancelled && choices.renderTurntable && isSafeOutputTarget(folder, png)) {
-            result.outputs[pngOutput].skipped = false;
-            if (progress)
-                progress->aboutToWriteTurntableImage(name, k + 1, checked.size());
-            exporter->WriteTurntableImage((folder + png).toStdWString(), j);
-            wrote();
+            const QString target = plan.turntableFolder + planned.path;
+            if (planned.kind == PlannedOutput::Kind::Glb) {
+                result.skipped[output] = false;
+                if (progress)
+                    progress->aboutToWriteGlb(planned.colorwayName, k, plan.colorways);
+                // The active colorway only matters to the GLB export.
+                utility->SetActiveColorwayIndex(planned.colorway);
+                activeColorwayChanged = true;
+                writeGlb(target);
+                wrote();
+            } else if (exporter) {
+                result.skipped[output] = false;
+                if (progress)
+                    progress->aboutToWriteTurntableImage(planned.colorwayName, k, plan.colorways);
+                exporter->WriteTurntableImage(target.toStdWString(), planned.colorway);
+                wrote();
+            }
         }
     }
 
     // A cancelled render leaves the host's active colorway as it found it, and asks nothing
     // more of the host when it never changed it.
     if (!result.cancelled || activeColorwayChanged)
-        utility->SetActiveColorwayIndex(savedColorway);
+        utility->SetActiveColorwayIndex(plan.activeColorway);
     return result;
 }
 

@@ -1,51 +1,42 @@
+// The render of the checked colorways' outputs into the turntable folder, shared by RENDER
+// and UPLOAD: what the host tells for its plan, and the plan carried out through the host.
+
 #pragma once
 
-// The render of the checked colorways' outputs into the turntable folder, shared by RENDER and UPLOAD.
+#include "sync/RenderPlan.h"
 
-#include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace ZEVAPI {
 
 class UploadProgress;
 
-// What the sync window's boxes choose for a render, read once per click.
-struct RenderChoices
-{
-    // The checked colorway rows, in row order.
-    QVector<int> checkedRows;
-    bool exportGlb = false;
-    bool renderTurntable = false;
-};
+// What the host tells a render: the open file's turntable folder, its active colorway and
+// the names of its colorways, of the first colorwayRows at most (the rows the window has).
+// Nothing, and no host call, without the host's utility interface.
+std::optional<HostColorways> hostColorways(int colorwayRows);
 
-// The host writes the render makes for the choices when the host tells colorwaysTold
-// colorways: the one rule for planning an upload's writes.
-int plannedRenderWrites(const RenderChoices& choices, int colorwaysTold);
-
-// One output that a render was to have the host write for a checked colorway: its path
-// below the turntable folder, and whether the plug-in's own guards kept the host from
-// writing it (a name that could leave the folder, a link or another file in the way).
-struct PlannedOutput
-{
-    enum class Kind { Glb, TurntableImage };
-    Kind kind = Kind::Glb;
-    QString path;
-    bool skipped = false;
-};
-
-// How a render ended: the host writes it made, whether the user cancelled it, and the
-// outputs it was to make, in order (up to the cancel).
+// How the execution of a plan ended.
 struct RenderResult
 {
+    // The host writes made.
     int writes = 0;
+    // The user cancelled: no write started after the one under way.
     bool cancelled = false;
-    QVector<PlannedOutput> outputs;
+    // One for each of the plan's outputs, in its order: true when the host was not asked
+    // to write it, as the plug-in's own guards kept it from the host (a link on the way,
+    // another file in the way, a name that could leave the folder) or the render was
+    // cancelled before it.
+    QVector<bool> skipped;
 };
 
-// Has the host write the chosen outputs of the checked colorways, of the first colorwayRows
-// colorways at most (the rows the window has). Within an upload, progress is told each
-// write and the user may cancel between writes; it is null otherwise.
-RenderResult renderColorways(const RenderChoices& choices, int colorwayRows, UploadProgress* progress);
+// Carries the plan out: makes the turntable folder and the planned folders, then has the
+// host write each output that the guards let through, switching the active colorway for a
+// GLB, and gives the host's active colorway back at the end. Within an upload, progress is
+// told each write and the user may cancel between writes; it is null otherwise.
+RenderResult executeRender(const RenderPlan& plan, UploadProgress* progress);
 
 // Has the host write a GLB file of its active colorway at path; false, writing nothing,
 // without the host's export interface or a path.

@@ -42,13 +42,14 @@ bool turntableIsThere(const QString& turntableFolder, const QString& png)
 
 } // namespace
 
-QStringList missingOutputs(const QString& turntableFolder, const QVector<PlannedOutput>& planned)
+QStringList missingOutputs(const RenderPlan& plan, const RenderResult& executed)
 {
     QStringList missing;
-    for (const PlannedOutput& output : planned) {
-        const bool there = !output.skipped
-            && (output.kind == PlannedOutput::Kind::Glb ? isNonEmptyRegularFile(turntableFolder + output.path)
-                                                        : turntableIsThere(turntableFolder, output.path));
+    for (int i = 0; i < plan.outputs.size(); ++i) {
+        const PlannedOutput& output = plan.outputs.at(i);
+        const bool there = !executed.skipped.value(i, true)
+            && (output.kind == PlannedOutput::Kind::Glb ? isNonEmptyRegularFile(plan.turntableFolder + output.path)
+                                                        : turntableIsThere(plan.turntableFolder, output.path));
         if (!there)
             missing << output.path;
     }

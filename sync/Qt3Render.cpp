@@ -6,8 +6,11 @@
 #include "core/HostText.h"
 #include "host/APICommand.h"
 #include "sync/ColorwayRender.h"
+#include "sync/RenderPlan.h"
 #include "sync/SyncWindowChoices.h"
 #include "sync/TurntableFolder.h"
+
+#include <optional>
 
 namespace ZEVAPI {
 
@@ -30,7 +33,8 @@ void QtRender::deleteFolder(QDir& dir)
 
 void QtRender::ButtonRenderSlot()
 {
-    renderColorways(renderChoicesOf(*this), int(maxColorwayRows), nullptr);
+    if (const std::optional<HostColorways> told = hostColorways(int(maxColorwayRows)))
+        executeRender(planRender(renderChoicesOf(*this), *told), nullptr);
 }
 
 } // namespace ZEVAPI

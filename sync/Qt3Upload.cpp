@@ -5,12 +5,11 @@
 
 #include "core/BoundaryConstants.h"
 #include "core/HttpsExchange.h"
+#include "core/WaitCursor.h"
 #include "sync/FocusReturn.h"
-#include "sync/ServiceWait.h"
 #include "sync/SyncWindowChoices.h"
+#include "sync/SyncWindowProgress.h"
 #include "sync/UploadJob.h"
-#include "sync/UploadProgress.h"
-#include "sync/UploadRun.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -18,9 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScopedValueRollback>
-
-#include <optional>
 
 namespace ZEVAPI {
 
@@ -44,6 +43,7 @@ const char* syncOutcomeName(SyncState state)
 void showBox(const SyncBox& shown)
 {
     QMessageBox box(QMessageBox::Information, shown.title, shown.text, QMessageBox::Ok);
+    box.setObjectName(shown.objectName);
     box.setInformativeText(shown.informativeText);
     box.setProperty(SYNC_OUTCOME_PROPERTY, QLatin1String(syncOutcomeName(shown.state)));
     // Both texts may quote what the service or a setting said: shown as the characters
@@ -66,72 +66,28 @@ void showBoxOf(const UploadOutcome& outcome)
         showBox(outcome.box);
 }
 
-// The sync window's side of an upload's steps: the click's run shows the host's writes, a
-// wait window the wait for the sync service. Without a run (sendFileTo() and getRequest()
-// on their own), there are no writes to show.
-class SyncWindowProgress final : public UploadProgress
+// UPLOAD disabled for as long as it lives; enabled again after, when it was before.
+class UploadButtonDisabled
 {
 public:
-    // While the wait lasts, escapeEnds points at its cancel, for the window's Escape.
-    SyncWindowProgress(QWidget& window, UploadRun* run, HttpsExchangeCancel*& escapeEnds)
-        : window(window)
-        , run(run)
-        , escapeEnds(escapeEnds)
-    { }
-
-    void beginWrites(int plannedWrites, const QString& turntableFolder) override
+    explicit UploadButtonDisabled(QPushButton* button)
+        : button(button)
+        , wasEnabled(button && button->isEnabled())
     {
-        if (run)
-            run->beginWrites(plannedWrites, turntableFolder);
+        if (button)
+            button->setEnabled(false);
     }
-    void planMoreWrites(int writesToCome) override
+    ~UploadButtonDisabled()
     {
-        if (run)
-            run->planMoreWrites(writesToCome);
+        if (button)
+            button->setEnabled(wasEnabled);
     }
-    void aboutToSave(const QString& fileName) override
-    {
-        if (run)
-            run->aboutToSave(fileName);
-    }
-    void aboutToWriteGlb(const QString& colorway, int k, int n) override
-    {
-        if (run)
-            run->aboutToWriteGlb(colorway, k, n);
-    }
-    void aboutToWriteTurntableImage(const QString& colorway, int k, int n) override
-    {
-        if (run)
-            run->aboutToWriteTurntableImage(colorway, k, n);
-    }
-    bool wrote() override { return !run || run->wrote(); }
-    bool endWrites() override
-    {
-        if (!run)
-            return true;
-        run->endWrites();
-        return !run->cancelled();
-    }
-
-    // The window keeps taking input while it waits; a long wait shows its progress window.
-    void beginWait(const QString& host, HttpsExchangeCancel& cancel) override
-    {
-        wait.emplace(&window, host, cancel);
-        escapeEndedBefore = escapeEnds;
-        escapeEnds = &cancel;
-    }
-    void endWait() override
-    {
-        escapeEnds = escapeEndedBefore;
-        wait.reset();
-    }
+    UploadButtonDisabled(const UploadButtonDisabled&) = delete;
+    UploadButtonDisabled& operator=(const UploadButtonDisabled&) = delete;
 
 private:
-    QWidget& window;
-    UploadRun* run;
-    HttpsExchangeCancel*& escapeEnds;
-    HttpsExchangeCancel* escapeEndedBefore = nullptr;
-    std::optional<ServiceWait> wait;
+    QPointer<QPushButton> button;
+    bool wasEnabled;
 };
 
 } // namespace
@@ -139,14 +95,14 @@ private:
 void QtRender::sendFileTo(QString path, bool createNewVersion, QString versionName)
 {
     const FocusReturn focusReturn(*this);
-    SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
+    SyncWindowProgress progress(this, waitingExchangeCancel);
     showBoxOf(sendFileToSyncService(path, createNewVersion, versionName, progress));
 }
 
 void QtRender::getRequest(QUrl url, QByteArray body)
 {
     const FocusReturn focusReturn(*this);
-    SyncWindowProgress progress(*this, nullptr, waitingExchangeCancel);
+    SyncWindowProgress progress(this, waitingExchangeCancel);
     showBoxOf(postToSyncService(url, body, progress));
 }
 
@@ -157,9 +113,10 @@ void QtRender::ButtonUploadSlot()
     // The focus comes back once UPLOAD is enabled again, after the click's windows and box.
     const FocusReturn focusReturn(*this);
     // UPLOAD disabled and the wait cursor from here to the end of the click, its box included.
-    UploadRun run(this, uploadButton);
+    const WaitCursor waitCursor;
+    const UploadButtonDisabled disabled(uploadButton);
     const QScopedValueRollback<bool> running(uploadRunning, true);
-    SyncWindowProgress progress(*this, &run, waitingExchangeCancel);
+    SyncWindowProgress progress(this, waitingExchangeCancel);
     UploadJob job(uploadChoicesOf(*this), progress);
     showBoxOf(job.run());
 }

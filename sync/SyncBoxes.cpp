@@ -14,6 +14,13 @@ namespace {
 using Kind = SyncBoxKind;
 using State = SyncState;
 
+// A box's title, and the object name that goes with it.
+struct BoxTitle
+{
+    const char* text;
+    const char* objectName;
+};
+
 // One box of the table. In the texts, {name} stands for a fact: {said}, {setting}, {host},
 // {port}, {missing} and {planned} (counts), {list} (the missing outputs, one a line) and
 // {folder} (the turntable folder).
@@ -21,13 +28,13 @@ struct SyncBoxRow
 {
     Kind kind;
     State state;
-    const char* title;
+    BoxTitle title;
     const char* text;
     const char* help;
 };
 
-const char* const ERROR_TITLE = CONNECTION_ERROR_TITLE;
-const char* const NOTICE_TITLE = SYNC_NOTICE_TITLE;
+const BoxTitle ERROR_TITLE = {CONNECTION_ERROR_TITLE, CONNECTION_ERROR_BOX_NAME};
+const BoxTitle NOTICE_TITLE = {SYNC_NOTICE_TITLE, SYNC_NOTICE_BOX_NAME};
 
 // clang-format off
 const SyncBoxRow ROWS[] = {
@@ -221,7 +228,8 @@ SyncBox syncBox(SyncBoxKind kind, SyncState state, const SyncBoxFacts& facts)
     }
     if (!facts.filesNote.isEmpty())
         informative += QStringLiteral("\n\n") + facts.filesNote;
-    return {QString::fromLatin1(row.title), filled(row.text, facts), informative, row.state};
+    return {QString::fromLatin1(row.title.text), filled(row.text, facts), informative, row.state,
+            QString::fromLatin1(row.title.objectName)};
 }
 
 SyncBoxKind syncBoxKindOf(const HttpsExchangeResult& result)

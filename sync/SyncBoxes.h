@@ -55,6 +55,8 @@ struct SyncBox
     QString text;
     QString informativeText;
     SyncState state = SyncState::NotDone;
+    // One for each title, by which tools find the box.
+    QString objectName;
 
     bool shown() const { return !text.isEmpty(); }
 };

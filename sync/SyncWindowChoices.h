@@ -1,8 +1,8 @@
-#pragma once
-
 // What the sync window's boxes choose for a click, read once into the values the render and the upload take.
 
-#include "sync/ColorwayRender.h"
+#pragma once
+
+#include "sync/RenderPlan.h"
 #include "sync/UploadJob.h"
 
 namespace ZEVAPI {

@@ -6,6 +6,7 @@
 #include "core/HttpsExchange.h"
 #include "core/RuntimeSettings.h"
 #include "host/APICommand.h"
+#include "sync/ColorwayRender.h"
 #include "sync/MissingOutputs.h"
 #include "sync/SyncRequest.h"
 #include "sync/TurntableFolder.h"
@@ -175,6 +176,45 @@ UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const
     return {Ending::Failed, exchangeFailureBox(result, facts)};
 }
 
+// What the host's writes of a click came to: the render's plan and its execution, and the
+// writes made, the open file's save included.
+struct ClickWrites
+{
+    RenderPlan plan;
+    RenderResult rendered;
+    int writes = 0;
+    bool cancelled = false;
+};
+
+// The host saves the open file (given its wide path when it offers the export interface),
+// then the render is planned with the colorways the host tells and carried out; the
+// user's cancel after a write stops them.
+ClickWrites writeClickFiles(const UploadChoices& choices, UploadProgress& progress, const std::wstring* openFile,
+                            const QString& turntableFolder)
+{
+    ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI();
+    progress.beginWrites(int(exporter != nullptr) + plannedRenderWrites(choices.render, choices.shownColorwayRows),
+                         turntableFolder);
+    ClickWrites written;
+    if (exporter && openFile) {
+        progress.aboutToSave(fileNameOf(QString::fromStdWString(*openFile)));
+        exporter->WriteOpenFile(*openFile, 0);
+        written.writes = 1;
+        written.cancelled = !progress.wrote();
+    }
+    if (!written.cancelled) {
+        if (const std::optional<HostColorways> told = hostColorways(choices.colorwayRows)) {
+            written.plan = planRender(choices.render, *told);
+            written.rendered = executeRender(written.plan, &progress);
+            written.writes += written.rendered.writes;
+            written.cancelled = written.rendered.cancelled;
+        }
+    }
+    const bool endedByUser = !progress.endWrites();
+    written.cancelled = written.cancelled || endedByUser;
+    return written;
+}
+
 } // namespace
 
 UploadJob::UploadJob(const UploadChoices& choices, UploadProgress& progress)
@@ -217,14 +257,15 @@ UploadOutcome UploadJob::run()
     if (!writes)
         return {Ending::NothingToDo, {}};
 
-    const RenderResult written = writeFiles(wideOpenFilePath ? &*wideOpenFilePath : nullptr, turntable);
+    const ClickWrites written
+        = writeClickFiles(choices, progress, wideOpenFilePath ? &*wideOpenFilePath : nullptr, turntable);
     // A cancelled click keeps what was written and sends nothing.
     if (written.cancelled)
         return {Ending::Cancelled, {}};
     ClickFacts click;
     click.createNewVersion = choices.createNewVersion;
-    click.plannedOutputs = written.outputs.size();
-    click.missingOutputs = missingOutputs(turntable, written.outputs);
+    click.plannedOutputs = written.plan.outputs.size();
+    click.missingOutputs = missingOutputs(written.plan, written.rendered);
     click.turntableFolder = turntable;
     click.filesNote = written.writes > 0 ? writtenFilesNote(turntable) : nothingWrittenNote();
     if (!click.missingOutputs.isEmpty())
@@ -232,31 +273,6 @@ UploadOutcome UploadJob::run()
     return exchangeWithService(syncRequestUrl(host, fromHostText(utility->GetOpenFilePath())),
                                syncRequestBody(choices.createNewVersion, choices.versionName), settings, progress,
                                click);
-}
-
-// The host saves the open file (given its wide path when it offers the export interface),
-// then renders: the writes made, the outputs planned and whether the user cancelled them.
-RenderResult UploadJob::writeFiles(const std::wstring* openFile, const QString& turntableFolder)
-{
-    ExportAPIInterface* exporter = APICommand::getInstance()->GetExportAPI();
-    progress.beginWrites(int(exporter != nullptr) + plannedRenderWrites(choices.render, choices.shownColorwayRows),
-                         turntableFolder);
-    RenderResult written;
-    if (exporter && openFile) {
-        progress.aboutToSave(fileNameOf(QString::fromStdWString(*openFile)));
-        exporter->WriteOpenFile(*openFile, 0);
-        written.writes = 1;
-        written.cancelled = !progress.wrote();
-    }
-    if (!written.cancelled) {
-        RenderResult rendered = renderColorways(choices.render, choices.colorwayRows, &progress);
-        written.writes += rendered.writes;
-        written.cancelled = rendered.cancelled;
-        written.outputs = std::move(rendered.outputs);
-    }
-    const bool endedByUser = !progress.endWrites();
-    written.cancelled = written.cancelled || endedByUser;
-    return written;
 }
 
 UploadOutcome sendFileToSyncService(const QString& path, bool createNewVersion, const QString& versionName,

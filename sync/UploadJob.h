@@ -2,19 +2,16 @@
 
 #pragma once
 
-#include "sync/ColorwayRender.h"
+#include "sync/RenderPlan.h"
 #include "sync/SyncBoxes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
-#include <string>
-
 namespace ZEVAPI {
 
 class UploadProgress;
-class UtilityAPIInterface;
 
 // What one click on UPLOAD chooses, read once from the sync window.
 struct UploadChoices
@@ -78,8 +75,6 @@ public:
     UploadOutcome run();
 
 private:
-    RenderResult writeFiles(const std::wstring* openFile, const QString& turntableFolder);
-
     const UploadChoices choices;
     UploadProgress& progress;
 };

@@ -27,7 +27,7 @@ void MessageBoxRecorder::answer()
             properties.insert(QString::fromLatin1(name), box->property(name.constData()));
         box->setProperty("zevAnswered", true);
         seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     box->parentWidget() != nullptr, box->informativeText(), properties});
+                     box->parentWidget() != nullptr, box->informativeText(), properties, box->objectName()});
         if (inspector)
             inspector(*box);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))

@@ -1,3 +1,5 @@
+// The message-box answerer: every box answered as a user would, and what each showed kept.
+
 #pragma once
 
 #include <QMessageBox>
@@ -27,6 +29,7 @@ public:
         QString informativeText;
         // The dynamic properties the code set on the box, by name.
         QVariantMap properties;
+        QString objectName;
     };
 
     MessageBoxRecorder();

@@ -257,6 +257,8 @@ void UploadErrorHelpTest::boxExplainsTheFailure()
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Connection error "));
+    // The name by which tools find the box.
+    QCOMPARE(shown.first().objectName, QStringLiteral("connectionErrorBox"));
     QCOMPARE(shown.first().text, text);
     QCOMPARE(shown.first().icon, QMessageBox::Information);
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -287,6 +289,7 @@ void UploadErrorHelpTest::syncDoneWithoutAnOutputSaysSo()
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
+    QCOMPARE(shown.first().objectName, QStringLiteral("syncNoticeBox"));
     QCOMPARE(shown.first().text,
              QStringLiteral("Some files that UPLOAD was to make are missing (1 of 4); the sync "
                             "service was told to take the garment all the same."));

@@ -190,6 +190,8 @@ void UploadProgressTest::progressWindowTellsWhatIsMade()
     // What the progress window showed as each host write began.
     QStringList shownAtWrites;
     QString form;
+    // The name by which tools find the window.
+    QString objectName;
     scene->host.log().setObserver([&](const QString& call) {
         if (!isWrite(call))
             return;
@@ -204,6 +206,7 @@ void UploadProgressTest::progressWindowTellsWhatIsMade()
             form = QStringLiteral("child of the sync window %1, window-modal %2")
                        .arg(progress->parentWidget() == &window)
                        .arg(progress->windowModality() == Qt::WindowModal);
+            objectName = progress->objectName();
         }
         shownAtWrites.append(QStringLiteral("%1: \"%2\" %3/%4%5")
                                  .arg(write, progress->labelText())
@@ -216,8 +219,10 @@ void UploadProgressTest::progressWindowTellsWhatIsMade()
     scene->upload();
 
     QCOMPARE(shownAtWrites, seen);
-    if (writeDelayMs > 0)
+    if (writeDelayMs > 0) {
         QCOMPARE(form, QStringLiteral("child of the sync window 1, window-modal 1"));
+        QCOMPARE(objectName, QStringLiteral("uploadProgressWindow"));
+    }
     // Taking events between the host's calls changes none of them.
     QCOMPARE(scene->host.log().calls(), fullUploadCalls(*scene));
     QCOMPARE(progressWindowOf(window), nullptr);

@@ -95,6 +95,8 @@ struct WaitWindowSeen
 {
     bool shown = false;
     QString title;
+    // The name by which tools find it.
+    QString objectName;
     Qt::WindowModality modality = Qt::ApplicationModal;
     bool busyBar = false;
     bool parentIsSyncWindow = false;
@@ -111,6 +113,7 @@ void cancelTheWaitWindow(SyncWindowScene& scene, WaitWindowSeen& seen)
     QProgressDialog* wait = waitWindowOf(*window);
     seen.shown = true;
     seen.title = wait->windowTitle();
+    seen.objectName = wait->objectName();
     seen.modality = wait->windowModality();
     seen.busyBar = wait->minimum() == 0 && wait->maximum() == 0;
     seen.parentIsSyncWindow = wait->parentWidget() == window;
@@ -301,6 +304,7 @@ void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Tandro SYNC progress"));
+    QCOMPARE(seen.objectName, QStringLiteral("serviceWaitWindow"));
     QCOMPARE(seen.modality, Qt::NonModal);
     QVERIFY(seen.busyBar);
     QVERIFY(seen.parentIsSyncWindow);
@@ -312,6 +316,7 @@ void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
     QCOMPARE(shown.size(), 1);
     // The user's own cancel is no connection error.
     QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
+    QCOMPARE(shown.first().objectName, QStringLiteral("syncNoticeBox"));
     QCOMPARE(
         shown.first().text,
         QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
@@ -399,6 +404,7 @@ void UploadWaitTest::escapeInTheSyncWindowEndsTheWait()
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
+    QCOMPARE(shown.first().objectName, QStringLiteral("syncNoticeBox"));
     QCOMPARE(
         shown.first().text,
         QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,12 +59,11 @@ void addScreenshotOptions(QCommandLineParser& parser)
     parser.addOption({UPLOAD_RUNNING,
                       QStringLiteral("As --progress, but picture the sync window at that moment: UPLOAD disabled "
                                      "while it runs. Needs --glb or --turntable.")});
-    parser.addOption(
-        {ERROR_BOX,
-         QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
-                        "its port (zevhost stops when something does) and picture the \"Connection error \" "
-                        "box with its informative text before answering it. Needs --glb or "
-                        "--turntable.")});
+    parser.addOption({ERROR_BOX,
+                      QStringLiteral("Press UPLOAD against the sync service of this machine while nothing listens on "
+                                     "its port (zevhost stops when something does) and picture the \"%1\" box with its "
+                                     "informative text before answering it. Needs --glb or --turntable.")
+                          .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))});
     parser.addOption(
         {WAITING,
          QStringLiteral("Press UPLOAD while zevhost itself takes the connections on the sync port of this "
@@ -85,7 +85,8 @@ void addScreenshotOptions(QCommandLineParser& parser)
 bool hasCountedTheSecondWrite(QDialog* dialog)
 {
     auto* progress = qobject_cast<QProgressDialog*>(dialog);
-    return progress && progress->value() >= qMin(2, progress->maximum());
+    return progress && progress->objectName() == QLatin1String(ZEVAPI::UPLOAD_PROGRESS_WINDOW_NAME)
+        && progress->value() >= qMin(2, progress->maximum());
 }
 
 // Presses UPLOAD with slow host writes, saves the progress window (or, when ofSyncWindow,
@@ -115,25 +116,41 @@ int pictureProgressWindow(HostSession& session, QWidget* window, const QString& 
     return 0;
 }
 
+// What pressing UPLOAD for the picture of a box came to.
+struct BoxPicture
+{
+    bool pressed = false;
+    bool pictured = false;
+    bool saved = false;
+};
+
+// Presses UPLOAD and saves the first box with that object name that shows once ready()
+// holds (at once without it).
+BoxPicture pictureBoxOfUpload(HostSession& session, QWidget* window, const QString& output, const char* boxName,
+                              QString& error, const std::function<bool()>& ready = {})
+{
+    BoxPicture picture;
+    SyncOutcome outcome;
+    picture.pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
+        if (picture.pictured || box.objectName() != QLatin1String(boxName) || (ready && !ready()))
+            return;
+        picture.pictured = true;
+        picture.saved = saveScreenshot(&box, output);
+    });
+    return picture;
+}
+
 // Presses UPLOAD where no sync service answers and saves the box that says so.
 int pictureErrorBox(HostSession& session, QWidget* window, const QString& output)
 {
-    bool pictured = false;
-    bool saved = false;
-    SyncOutcome outcome;
     QString error;
-    const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (pictured || box.windowTitle() != QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE))
-            return;
-        pictured = true;
-        saved = saveScreenshot(&box, output);
-    });
-    if (!pressed)
+    const BoxPicture picture = pictureBoxOfUpload(session, window, output, ZEVAPI::CONNECTION_ERROR_BOX_NAME, error);
+    if (!picture.pressed)
         return session.fail(error);
-    if (!pictured)
+    if (!picture.pictured)
         return session.fail(QStringLiteral("UPLOAD showed no \"%1\" box (it sends only with --glb or --turntable)")
                                 .arg(QLatin1String(ZEVAPI::CONNECTION_ERROR_TITLE)));
-    if (!saved)
+    if (!picture.saved)
         return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     return 0;
 }
@@ -141,12 +158,8 @@ int pictureErrorBox(HostSession& session, QWidget* window, const QString& output
 // The network wait's progress window of the sync window, once it shows.
 QProgressDialog* shownWaitWindow(QWidget* window)
 {
-    const QList<QProgressDialog*> dialogs = window->findChildren<QProgressDialog*>();
-    for (QProgressDialog* dialog : dialogs) {
-        if (dialog->isVisible() && dialog->labelText().startsWith(QLatin1String("Waiting for the sync service")))
-            return dialog;
-    }
-    return nullptr;
+    auto* wait = window->findChild<QProgressDialog*>(QLatin1String(ZEVAPI::WAIT_PROGRESS_WINDOW_NAME));
+    return wait && wait->isVisible() ? wait : nullptr;
 }
 
 // Takes TCP connections on the sync port and never answers: the plug-in's TLS handshake
@@ -249,7 +262,7 @@ private:
 
 // Presses UPLOAD against a sync service that records the request and never answers,
 // presses the wait's Cancel once the service has the request, and saves the box that
-// follows. The box is found by its class, whatever its title.
+// says so.
 int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& output)
 {
     StallingSyncService service;
@@ -257,8 +270,6 @@ int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& 
     if (!service.start(error))
         return session.fail(error);
     bool cancelled = false;
-    bool pictured = false;
-    bool saved = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -272,21 +283,16 @@ int pictureBoxAfterCancel(HostSession& session, QWidget* window, const QString& 
         }
     });
     poll.start();
-    SyncOutcome outcome;
-    const bool pressed = pressUpload(session, window, outcome, error, [&](QMessageBox& box) {
-        if (!cancelled || pictured)
-            return;
-        pictured = true;
-        saved = saveScreenshot(&box, output);
-    });
-    if (!pressed)
+    const BoxPicture picture
+        = pictureBoxOfUpload(session, window, output, ZEVAPI::SYNC_NOTICE_BOX_NAME, error, [&] { return cancelled; });
+    if (!picture.pressed)
         return session.fail(error);
     if (!cancelled)
         return session.fail(QStringLiteral("UPLOAD sent no request to wait for (it sends only with --glb or "
                                            "--turntable)"));
-    if (!pictured)
+    if (!picture.pictured)
         return session.fail(QStringLiteral("the wait's Cancel after the request was sent showed no box"));
-    if (!saved)
+    if (!picture.saved)
         return session.fail(QStringLiteral("cannot write \"%1\"").arg(output));
     return 0;
 }
