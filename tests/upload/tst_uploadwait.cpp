@@ -142,6 +142,18 @@ struct DuringTheWait
     bool filesKept = false;
 };
 
+// The one box after a cancel once the whole request went out: the user's own cancel is no
+// connection error, so it has the notice's title and name.
+void compareCancelledAfterSendingBox(const QVector<MessageBoxRecorder::Box>& shown)
+{
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
+    QCOMPARE(shown.first().objectName, QStringLiteral("syncNoticeBox"));
+    QCOMPARE(
+        shown.first().text,
+        QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
+}
+
 } // namespace
 
 class UploadWaitTest : public QObject
@@ -313,13 +325,9 @@ void UploadWaitTest::cancelAfterTheRequestWasSentSaysSo()
     // The cancel ended the exchange at once: no timeout, no second request.
     QCOMPARE(service.requests().size(), 1);
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
-    QCOMPARE(shown.size(), 1);
-    // The user's own cancel is no connection error.
-    QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
-    QCOMPARE(shown.first().objectName, QStringLiteral("syncNoticeBox"));
-    QCOMPARE(
-        shown.first().text,
-        QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
+    compareCancelledAfterSendingBox(shown);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(shown.first().informativeText,
              QStringLiteral("The sync service had received the whole request when the wait for its answer was "
@@ -402,12 +410,9 @@ void UploadWaitTest::escapeInTheSyncWindowEndsTheWait()
     QVERIFY(window->isVisible());
     QCOMPARE(service.requests().size(), 1);
     const QVector<MessageBoxRecorder::Box> shown = boxes.boxes();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.first().title, QStringLiteral("Tandro SYNC"));
-    QCOMPARE(shown.first().objectName, QStringLiteral("syncNoticeBox"));
-    QCOMPARE(
-        shown.first().text,
-        QStringLiteral("UPLOAD was cancelled after the request was sent; the sync service may still take the file."));
+    compareCancelledAfterSendingBox(shown);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(window->findChildren<QProgressDialog*>().size(), 0);
     QVERIFY(window->uploadButton->isEnabled());
     // Outside the wait, Escape closes the window again.
