@@ -126,20 +126,11 @@ private:
     UploadProgress& progress;
 };
 
-// What a click's box tells beside its kind: NEW VERSION, and what became of its files.
-struct ClickFacts
-{
-    bool createNewVersion = false;
-    // Empty outside a click.
-    QString filesNote;
-    int plannedOutputs = 0;
-    QStringList missingOutputs;
-    QString turntableFolder;
-};
-
 // The one exchange with the sync service, with the settings checked before, and its outcome.
+// facts holds what the box tells beside the exchange's own result: NEW VERSION and, within
+// a click, what became of its files.
 UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const ServiceSettings& settings,
-                                  UploadProgress& progress, const ClickFacts& click)
+                                  UploadProgress& progress, SyncBoxFacts facts)
 {
     const HttpsRequest request {url, QByteArrayLiteral("POST"), {{"Content-Type", "application/json"}}, body};
     HttpsExchangeCancel cancel;
@@ -149,16 +140,13 @@ UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const
         const ShownWait wait(progress, url.host(), cancel);
         result = exchangeOverHttps(request, settings.tls, settings.timeouts, QEventLoop::AllEvents, &cancel);
     }
-    SyncBoxFacts facts;
     facts.host = url.host();
-    facts.createNewVersion = click.createNewVersion;
     switch (result.error) {
     case HttpsExchangeResult::Error::None:
-        if (click.missingOutputs.isEmpty())
+        if (facts.missingOutputs.isEmpty())
             return {Ending::Synced, {}};
-        facts.plannedOutputs = click.plannedOutputs;
-        facts.missingOutputs = click.missingOutputs;
-        facts.turntableFolder = click.turntableFolder;
+        // The notice lists the missing outputs itself, without the files note.
+        facts.filesNote.clear();
         return {Ending::Synced, syncBox(SyncBoxKind::OutputsMissing, SyncState::Done, facts)};
     // A wait that the application's quitting ended tells nothing, and so does the user's
     // cancel before the service had the whole request; after that, the service may act on it.
@@ -167,12 +155,10 @@ UploadOutcome exchangeWithService(const QUrl& url, const QByteArray& body, const
     case HttpsExchangeResult::Error::Cancelled:
         if (!result.requestWritten)
             return {Ending::Cancelled, {}};
-        facts.filesNote = click.filesNote;
         return {Ending::Cancelled, exchangeFailureBox(result, facts)};
     default:
         break;
     }
-    facts.filesNote = click.filesNote;
     return {Ending::Failed, exchangeFailureBox(result, facts)};
 }
 
@@ -262,7 +248,7 @@ UploadOutcome UploadJob::run()
     // A cancelled click keeps what was written and sends nothing.
     if (written.cancelled)
         return {Ending::Cancelled, {}};
-    ClickFacts click;
+    SyncBoxFacts click;
     click.createNewVersion = choices.createNewVersion;
     click.plannedOutputs = written.plan.outputs.size();
     click.missingOutputs = missingOutputs(written.plan, written.rendered);
@@ -282,7 +268,7 @@ UploadOutcome sendFileToSyncService(const QString& path, bool createNewVersion, 
     const ServiceSettings settings = serviceSettings(host);
     if (settings.refusal.kind)
         return refused(settings.refusal, host, QString());
-    ClickFacts facts;
+    SyncBoxFacts facts;
     facts.createNewVersion = createNewVersion;
     return exchangeWithService(syncRequestUrl(host, path), syncRequestBody(createNewVersion, versionName), settings,
                                progress, facts);
@@ -294,7 +280,7 @@ UploadOutcome postToSyncService(const QUrl& url, const QByteArray& body, UploadP
     if (settings.refusal.kind)
         return refused(settings.refusal, url.host(), QString());
     // The body is the caller's own: whether it asks for a new version is not known here.
-    return exchangeWithService(url, body, settings, progress, ClickFacts());
+    return exchangeWithService(url, body, settings, progress, SyncBoxFacts());
 }
 
 } // namespace ZEVAPI

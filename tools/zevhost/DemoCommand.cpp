@@ -9,9 +9,9 @@
 #include "host/driver/TestSyncService.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
-#include "tools/zevhost/InstallLayout.h"
 #include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/SyncPortService.h"
 #include "tools/zevhost/WindowImages.h"
 
 #include <QDir>
@@ -81,17 +81,12 @@ int runDemo(HostSession& session, const QCommandLineParser& parser)
     QString error;
     if (!provideWindowImages(parser, error))
         return session.fail(error);
-    const QString serviceDir = InstallLayout::syncServiceFolder();
     const QString certificates = folder.filePath(QStringLiteral("certificates"));
-    if (!TestSyncService::makeCertificates(serviceDir, certificates, error))
+    TestSyncService::Options options;
+    if (!syncPortServiceOptions(certificates, options, error))
         return session.fail(error);
     TestSyncService service;
     const OnInterrupt stopService([&service] { service.stop(); });
-    TestSyncService::Options options;
-    options.port = SYNC_SERVICE_PORT;
-    options.portWaitMs = 0;
-    options.serviceFolder = serviceDir;
-    options.certificateFolder = certificates;
     options.recordFile = folder.filePath(QStringLiteral("requests.jsonl"));
     if (!service.start(options))
         return session.fail(service.errorString());

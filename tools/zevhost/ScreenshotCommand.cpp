@@ -10,9 +10,9 @@
 #include "host/driver/TestSyncService.h"
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/HostSession.h"
-#include "tools/zevhost/InstallLayout.h"
 #include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/SyncPortService.h"
 #include "tools/zevhost/TypedValues.h"
 #include "tools/zevhost/WindowImages.h"
 
@@ -232,16 +232,11 @@ public:
             error = QStringLiteral("cannot make a temporary folder");
             return false;
         }
-        const QString serviceFolder = InstallLayout::syncServiceFolder();
         const QString certificates = folder.filePath(QStringLiteral("certificates"));
-        if (!TestSyncService::makeCertificates(serviceFolder, certificates, error))
-            return false;
         TestSyncService::Options options;
-        options.port = SYNC_SERVICE_PORT;
-        options.portWaitMs = 0;
+        if (!syncPortServiceOptions(certificates, options, error))
+            return false;
         options.mode = TestSyncService::Mode::Stall;
-        options.serviceFolder = serviceFolder;
-        options.certificateFolder = certificates;
         options.recordFile = folder.filePath(QStringLiteral("requests.jsonl"));
         if (!service.start(options)) {
             error = service.errorString();

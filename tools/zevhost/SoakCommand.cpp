@@ -7,10 +7,10 @@
 #include "tools/zevhost/Command.h"
 #include "tools/zevhost/ExitStatus.h"
 #include "tools/zevhost/HostSession.h"
-#include "tools/zevhost/InstallLayout.h"
 #include "tools/zevhost/InterruptCleanup.h"
 #include "tools/zevhost/SoakReport.h"
 #include "tools/zevhost/SyncDriver.h"
+#include "tools/zevhost/SyncPortService.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -128,9 +128,9 @@ int runSoak(HostSession& session, const QCommandLineParser& parser)
     if (!folder.isValid())
         return session.fail(QStringLiteral("cannot make a temporary folder"));
     QString error;
-    const QString serviceFolder = InstallLayout::syncServiceFolder();
     const QString certificates = folder.filePath(QStringLiteral("certificates"));
-    if (!TestSyncService::makeCertificates(serviceFolder, certificates, error))
+    TestSyncService::Options options;
+    if (!syncPortServiceOptions(certificates, options, error))
         return session.fail(error);
     int timeoutMs = 0;
     prepareEnvironment(certificates + QStringLiteral("/ca.pem"), timeoutMs);
@@ -138,11 +138,6 @@ int runSoak(HostSession& session, const QCommandLineParser& parser)
 
     FaultSchedule schedule;
     const OnInterrupt stopService([&schedule] { schedule.stop(); });
-    TestSyncService::Options options;
-    options.port = SYNC_SERVICE_PORT;
-    options.portWaitMs = 0;
-    options.serviceFolder = serviceFolder;
-    options.certificateFolder = certificates;
     if (!schedule.start(options, quint32(seed), parser.value(WEIGHTS), qMax(1, timeoutMs / dripShareOfTimeout)))
         return session.fail(schedule.errorString());
     const QStringList behaviours = schedule.behaviours();
