@@ -211,12 +211,23 @@ QString deepCopy(const QString& text)
 // 116 catalogue items over and over, only ID and name made unique, so copies of one item
 // have equal texts, maps and date-times (which tie). DISTINCT_TEXTS: every ID, name, path
 // and date-time differs, and so does every metadata map (an "Item No." of its own), as in
-// a real store; the five indexed values stay the catalogue's.
-enum Store : int64_t { CATALOGUE_COPIES = 0, DISTINCT_TEXTS = 1 };
+// a real store; the five indexed values stay the catalogue's. CATALOGUE_COPIES_TEXTS_TOGETHER
+// is the first with each item's ID and name made again once every item exists, one after
+// another, so that they lie in storage order on the heap instead of each among its own
+// item's blocks: not a store a host makes, it shows how much of the search's growth is
+// where the items' own texts lie.
+enum Store : int64_t { CATALOGUE_COPIES = 0, DISTINCT_TEXTS = 1, CATALOGUE_COPIES_TEXTS_TOGETHER = 2 };
 
 const char* storeName(int64_t store)
 {
-    return store == DISTINCT_TEXTS ? "distinct_texts" : "catalogue_copies";
+    switch (store) {
+    case DISTINCT_TEXTS:
+        return "distinct_texts";
+    case CATALOGUE_COPIES_TEXTS_TOGETHER:
+        return "catalogue_copies_texts_together";
+    default:
+        return "catalogue_copies";
+    }
 }
 
 // A date-time of the fixed shape for each serial below 2^20, a different one for each, in
@@ -269,6 +280,8 @@ public:
         copies.reserve(itemCount);
         for (size_t serial = 0; serial < itemCount; ++serial)
             copies.push_back(detachedCopy(originals[serial % originals.size()], serial, store));
+        if (store == CATALOGUE_COPIES_TEXTS_TOGETHER)
+            makeOwnTextsTogether();
         restore();
     }
 
@@ -303,6 +316,22 @@ public:
     ZEVAPI::LibraryWindowImplPlugin& plugin() { return catalogue.plugin; }
 
 private:
+    // Every ID and name made anew in storage order, all before any old one is let go, so
+    // that the allocator cannot hand a new text the block an old one has just left.
+    void makeOwnTextsTogether()
+    {
+        std::vector<QString> made;
+        made.reserve(2 * copies.size());
+        for (const LibraryAPIItem* copy : copies) {
+            made.push_back(deepCopy(copy->itemID));
+            made.push_back(deepCopy(copy->itemName));
+        }
+        for (size_t i = 0; i < copies.size(); ++i) {
+            copies[i]->itemID = made[2 * i];
+            copies[i]->itemName = made[2 * i + 1];
+        }
+    }
+
     Catalogue catalogue;
     std::vector<LibraryAPIItem*> copies;
 };
@@ -357,6 +386,15 @@ long minorPageFaults()
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// Nanoseconds this thread has spent in the kernel so far (page faults, the clearing of
+// fresh pages, unmapping), as the kernel accounts them.
+double kernelNanoseconds()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_stime.tv_sec) * 1e9 + double(usage.ru_stime.tv_usec) * 1e3;
 }
 
 // Five entries as the search dialog sends them: one "All", the others real substring
@@ -428,7 +466,9 @@ void copyMatches(const std::vector<const LibraryAPIItem*>& matches)
 // sizes, the order swapping from round to round, so that both see the same machine load.
 // The figure is the median of the rounds' own ratios of the cost per item, larger /
 // smaller. Copying the same matches is timed beside it at each size, for how much of the
-// growth is the copies' own.
+// growth is the copies' own, and so is the kernel's share of the searches' time (over all
+// rounds, as the kernel counts it in ticks): a result too large for the C library to keep
+// in its heap is mapped afresh at every search, its pages cleared by the kernel.
 void SearchList_AlternatingSizes(benchmark::State& state)
 {
     const size_t sizes[2] = {size_t(state.range(0)), size_t(state.range(1))};
@@ -445,6 +485,7 @@ void SearchList_AlternatingSizes(benchmark::State& state)
         matches[which] = matchesOf(grown, filter);
     }
     std::vector<double> perItem[2], copyPerItem[2], ratios, copyRatios;
+    double kernelNs[2] = {}, itemsSearched[2] = {};
     int round = 0;
     for ([[maybe_unused]] auto _ : state) {
         double ns[2] = {}, copyNs[2] = {};
@@ -454,7 +495,10 @@ void SearchList_AlternatingSizes(benchmark::State& state)
             const double items = double(repetitions) * double(sizes[which]);
             grown.restore(sizes[which]);
             search();
+            const double kernelBefore = kernelNanoseconds();
             ns[which] = timed(repetitions, search) / items;
+            kernelNs[which] += kernelNanoseconds() - kernelBefore;
+            itemsSearched[which] += items;
             copyNs[which] = timed(repetitions, [&] { copyMatches(matches[which]); }) / items;
             perItem[which].push_back(ns[which]);
             copyPerItem[which].push_back(copyNs[which]);
@@ -469,12 +513,15 @@ void SearchList_AlternatingSizes(benchmark::State& state)
     state.counters["copy_smaller_ns_per_item"] = median(copyPerItem[0]);
     state.counters["copy_larger_ns_per_item"] = median(copyPerItem[1]);
     state.counters["copy_ratio"] = median(copyRatios);
+    state.counters["kernel_smaller_ns_per_item"] = kernelNs[0] / std::max(1.0, itemsSearched[0]);
+    state.counters["kernel_larger_ns_per_item"] = kernelNs[1] / std::max(1.0, itemsSearched[1]);
 }
 BENCHMARK(SearchList_AlternatingSizes)
     ->Args({116, 10000, CATALOGUE_COPIES})
     ->Args({10000, 1000000, CATALOGUE_COPIES})
     ->Args({116, 10000, DISTINCT_TEXTS})
     ->Args({10000, 1000000, DISTINCT_TEXTS})
+    ->Args({10000, 1000000, CATALOGUE_COPIES_TEXTS_TOGETHER})
     ->Iterations(11)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

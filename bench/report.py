@@ -116,6 +116,13 @@ def main(paths):
                          per_item_cell(value(runs, run, "copy_larger_ns_per_item")),
                          per_item_cell(value(runs, run, "copy_smaller_ns_per_item")),
                          fixed(value(runs, run, "copy_ratio"))))
+            rows.append(("  of the search's time, in the kernel (page faults, fresh pages cleared)",
+                         per_item_cell(value(runs, run, "kernel_larger_ns_per_item")),
+                         per_item_cell(value(runs, run, "kernel_smaller_ns_per_item")), "-"))
+    run = "SearchList_AlternatingSizes/10000/1000000/2"
+    rows.append(("  catalogue copies, each item's ID and name made anew one after another (where the texts lie; not a goal)",
+                 per_item_cell(value(runs, run, "larger_ns_per_item")),
+                 per_item_cell(value(runs, run, "smaller_ns_per_item")), fixed(value(runs, run, "ratio"))))
     run = "SearchList_VersusCopyingMatches/10000"
     rows.append(("GetSearchList at 10,000 items / copying the same matches (alternating)",
                  ms(value(runs, run, "search_ms")), ms(value(runs, run, "copy_ms")), fixed(value(runs, run, "ratio"))))
