@@ -12,6 +12,14 @@
 
 namespace ZEVAPISample {
 
+// Two texts are one value only when they are equal and both null or both not: QString's
+// == takes the null text for the empty one, and a pooled copy taken on that word would
+// turn a field set to "" into one never set, or the other way round.
+inline bool sameText(const QString& first, const QString& second)
+{
+    return first.isNull() == second.isNull() && first == second;
+}
+
 // Hash of a metadata map: its keys and the texts of its values, in key order.
 struct MetaDataHash
 {
@@ -35,7 +43,7 @@ struct MetaDataEqual
         if (first.size() != second.size())
             return false;
         for (auto a = first.constBegin(), b = second.constBegin(); a != first.constEnd(); ++a, ++b) {
-            if (a.key() != b.key() || !sameValue(a.value(), b.value()))
+            if (!sameText(a.key(), b.key()) || !sameValue(a.value(), b.value()))
                 return false;
         }
         return true;
@@ -56,7 +64,7 @@ private:
     static bool sameValue(const QVariant& a, const QVariant& b)
     {
         return a.userType() == b.userType() && a.userType() == QMetaType::QString
-            && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+            && sameText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     }
 };
 
@@ -67,7 +75,7 @@ struct TextHash
 
 struct TextEqual
 {
-    bool operator()(const QString& first, const QString& second) const { return first == second; }
+    bool operator()(const QString& first, const QString& second) const { return sameText(first, second); }
     static bool poolable(const QString&) { return true; }
 };
 

@@ -217,11 +217,12 @@ void APIStorage::generateAPIItemListForButtonHoles()
                classificationMetaData({ITEM_ID_BUTTONHOLE, SD_ZEV, BR_ZEV_BASIC, QString(), SEASON_SPRING_SUMMER_20}));
 }
 
-// Zipper parts: the file is named after the ID, and the file stands in for both thumbnails.
+// Zipper parts: the file is named after the ID, and the file stands in for both thumbnails,
+// whose paths are set to the empty text (not left at the record's null default).
 static void appendZipperPart(APIStorage& storage, const QString& id, const QString& extension, const QString& dataType)
 {
     const QString name = id + extension;
-    appendItem(storage, id, name, name, QString(), QString(),
+    appendItem(storage, id, name, name, QStringLiteral(""), QStringLiteral(""),
                classificationMetaData({dataType, SD_ZEV, BR_ZEV_BASIC, QString(), SEASON_SPRING_SUMMER_20}));
 }
 

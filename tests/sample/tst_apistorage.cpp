@@ -46,6 +46,8 @@ private slots:
     void sharedValuesStayIndependent();
     void valuesEqualOnlyByConversionAreNotShared_data();
     void valuesEqualOnlyByConversionAreNotShared();
+    void nullAndEmptyPathsAreNotShared_data();
+    void nullAndEmptyPathsAreNotShared();
     void positionsAndTheirItems();
     void lookupTakesFirstIdIgnoringCase();
     void lookupMissLeavesOutputsUntouched();
@@ -281,11 +283,14 @@ void APIStorageTest::valuesEqualOnlyByConversionAreNotShared_data()
     QTest::addRow("the text \"01\", then a number") << QVariant(QStringLiteral("01")) << QVariant(1);
     QTest::addRow("true, then the text \"1\"") << QVariant(true) << QVariant(QStringLiteral("1"));
     QTest::addRow("one instant in two offsets") << QVariant(noon) << QVariant(noon.toOffsetFromUtc(3600));
+    QTest::addRow("the empty text, then the null text") << QVariant(QStringLiteral("")) << QVariant(QString());
+    QTest::addRow("the null text, then the empty text") << QVariant(QString()) << QVariant(QStringLiteral(""));
 }
 
 void APIStorageTest::valuesEqualOnlyByConversionAreNotShared()
 {
-    // QVariant's == converts, so these maps compare equal; each item keeps its own value.
+    // QVariant's == converts (and QString's takes the null text for the empty one), so
+    // these maps compare equal; each item keeps its own value.
     QFETCH(QVariant, first);
     QFETCH(QVariant, second);
     APIStorage* storage = APIStorage::getInstance();
@@ -300,8 +305,33 @@ void APIStorageTest::valuesEqualOnlyByConversionAreNotShared()
         const QVariant value = stored.metaData.value("use");
         QCOMPARE(value.userType(), expected[size_t(at)].userType());
         QCOMPARE(value.toString(), expected[size_t(at)].toString());
+        QCOMPARE(value.toString().isNull(), expected[size_t(at)].toString().isNull());
         ++at;
     }
+}
+
+void APIStorageTest::nullAndEmptyPathsAreNotShared_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addRow("the empty text first") << QStringLiteral("") << QString();
+    QTest::addRow("the null text first") << QString() << QStringLiteral("");
+}
+
+void APIStorageTest::nullAndEmptyPathsAreNotShared()
+{
+    // A path set to "" and one never set are equal to QString's ==; each item keeps its own.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    APIStorage* storage = APIStorage::getInstance();
+    TestItem("A").name("a.obj").thumbnail(first).preview(first).store();
+    TestItem("B").name("b.obj").thumbnail(second).preview(second).store();
+    const std::vector<LibraryAPIItem> found = storage->GetSearchList(QString(), {});
+    QCOMPARE(found.size(), std::size_t(2));
+    QCOMPARE(found[0].sampleItem.iconThumbnailPath.isNull(), first.isNull());
+    QCOMPARE(found[0].sampleItem.previewThumbnailPath.isNull(), first.isNull());
+    QCOMPARE(found[1].sampleItem.iconThumbnailPath.isNull(), second.isNull());
+    QCOMPARE(found[1].sampleItem.previewThumbnailPath.isNull(), second.isNull());
 }
 
 void APIStorageTest::positionsAndTheirItems()

@@ -120,12 +120,14 @@ void SampleCatalogueTest::catalogueItems_data()
     add("Pattern #4", "Pattern #4.dxf", "Pattern #4.dxf", "Pattern #4_thumb.png", "Pattern #4_thumb.png",
         classified("PATTERN", "Fitting Service Division", "Z Mirror", "Denims", "AutumnWinter 20"));
 
+    // A path the catalogue leaves alone stays the record's null text; one it sets to "" is
+    // the empty text: the columns say which.
     add("TRIM_1", "Trim1.obj", "Trim1.obj", "Trim1_thumb.png", "Trim1_thumb.png", sizeAndUse("TRIM", "M", "obj"));
     add("TRIM_2", "Trim2.obj", "Trim2.obj", "Trim2_thumb.png", "Trim2_thumb.png", sizeAndUse("TRIM", "S", "obj"));
-    add("TRIM_3", "D-Ring.trm", "D-Ring.trm", "", "", sizeAndUse("TRIM", "L", "trm"));
-    add("TRIM_4", "D-Ring_Small.trm", "D-Ring_Small.trm", "", "", sizeAndUse("TRIM", "XS", "trm"));
-    add("TRIM_5", "O-Ring.trm", "O-Ring.trm", "", "", sizeAndUse("TRIM", "M", "trm"));
-    add("TRIM_6", "Slider.trm", "Slider.trm", "", "", sizeAndUse("TRIM", "M", "trm"));
+    add("TRIM_3", "D-Ring.trm", "D-Ring.trm", QString(), QString(), sizeAndUse("TRIM", "L", "trm"));
+    add("TRIM_4", "D-Ring_Small.trm", "D-Ring_Small.trm", QString(), QString(), sizeAndUse("TRIM", "XS", "trm"));
+    add("TRIM_5", "O-Ring.trm", "O-Ring.trm", QString(), QString(), sizeAndUse("TRIM", "M", "trm"));
+    add("TRIM_6", "Slider.trm", "Slider.trm", QString(), QString(), sizeAndUse("TRIM", "M", "trm"));
 
     auto fabric = [&add](const QString& id, const QString& name, const QVariantMap& metaData) {
         const QString path = SAMPLE_STORAGE_DIRECTORY + "fabric/" + name;
@@ -202,6 +204,8 @@ void SampleCatalogueTest::catalogueItems()
     QCOMPARE(item.sampleItem.filePath, file);
     QCOMPARE(item.sampleItem.iconThumbnailPath, icon);
     QCOMPARE(item.sampleItem.previewThumbnailPath, preview);
+    QCOMPARE(item.sampleItem.iconThumbnailPath.isNull(), icon.isNull());
+    QCOMPARE(item.sampleItem.previewThumbnailPath.isNull(), preview.isNull());
     QCOMPARE(item.metaData, metaData);
     for (const QVariant& value : item.metaData)
         QCOMPARE(value.userType(), int(QMetaType::QString));
