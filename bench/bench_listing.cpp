@@ -466,9 +466,9 @@ void copyMatches(const std::vector<const LibraryAPIItem*>& matches)
 // sizes, the order swapping from round to round, so that both see the same machine load.
 // The figure is the median of the rounds' own ratios of the cost per item, larger /
 // smaller. Copying the same matches is timed beside it at each size, for how much of the
-// growth is the copies' own, and so is the kernel's share of the searches' time (over all
-// rounds, as the kernel counts it in ticks): a result too large for the C library to keep
-// in its heap is mapped afresh at every search, its pages cleared by the kernel.
+// growth is the copies' own, and so is the kernel's share of the searches' time (summed
+// over all rounds, as the kernel accounts it): a result too large for the C library to
+// keep in its heap is mapped afresh at every search, its pages cleared by the kernel.
 void SearchList_AlternatingSizes(benchmark::State& state)
 {
     const size_t sizes[2] = {size_t(state.range(0)), size_t(state.range(1))};

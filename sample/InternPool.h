@@ -97,15 +97,15 @@ public:
     // pool is full and has not.
     int codeOf(const Value& value)
     {
-        const auto found = codes.find(value);
-        if (found != codes.end())
-            return found->second;
-        if (int(values.size()) >= capacity)
-            return NO_CODE;
-        const int code = int(values.size());
-        values.push_back(value);
-        codes.emplace(value, code);
-        return code;
+        if (int(values.size()) >= capacity) {
+            const auto found = codes.find(value);
+            return found != codes.end() ? found->second : NO_CODE;
+        }
+        // One lookup whether the value is new or not: hashing a map is most of the work.
+        const auto [entry, added] = codes.try_emplace(value, int(values.size()));
+        if (added)
+            values.push_back(value);
+        return entry->second;
     }
 
     // value made to share the pool's copy of it, where the pool has (or takes) one and the
